@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine for the show, builds it in Release and then
+#   tools/build.sh run   plays the show
+#   tools/build.sh test  runs the whole test suite
+# Missing Debian packages are installed when running as root or through sudo.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+action=${1:-run}
+
+packages=(
+  build-essential cmake pkg-config clang libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev
+  libsdl2-dev libopenmpt-dev openmpt123
+  libfreetype-dev fonts-dejavu-core libpng-dev libpixman-1-dev
+  imagemagick netpbm ffmpeg xvfb sox
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  if [[ $(id -u) -eq 0 ]]; then
+    sudo_cmd=()
+  elif command -v sudo >/dev/null; then
+    sudo_cmd=(sudo)
+  else
+    echo "missing Debian packages: ${missing[*]} (run as root or install them with apt-get)" >&2
+    exit 1
+  fi
+  echo "installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$jobs"
+
+case "$action" in
+  run)
+    exec build/bin/showtool info build/bin/data/gfx/envmap.pcx
+    ;;
+  test)
+    ctest --test-dir build --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: tools/build.sh run|test" >&2
+    exit 2
+    ;;
+esac

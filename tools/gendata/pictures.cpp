@@ -1,0 +1,3 @@
+#include "tools/gendata/gendata.h"
+
+void WritePictures(const std::filesystem::path& /*dataDir*/) {}

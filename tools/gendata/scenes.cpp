@@ -1,0 +1,3 @@
+#include "tools/gendata/gendata.h"
+
+void WriteScenes(const std::filesystem::path& /*dataDir*/) {}
