@@ -1,0 +1,4 @@
+#include "show/frame.h"
+
+FrameBuffer currentFrame = nullptr;
+FrameBuffer otherFrame = nullptr;
