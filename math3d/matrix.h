@@ -1,0 +1,50 @@
+// matrix.h - MATRIX, an affine transform of VECTORs.
+//
+// 16 floats row by row: element (row r, column c) is m[4 * r + c]. Points are column
+// vectors, p' = M·p with an implied fourth coordinate 1, so the translation is the
+// fourth column (m[3], m[7], m[11]); point transforms ignore the fourth row.
+// A new MATRIX is the identity. A · B transforms by B first, then by A.
+//
+//   MATRIX view;
+//   SetLookAlong(view, target - eye);
+//   VECTOR p = Transform(vertex - eye, view);
+#pragma once
+
+#include "math3d/vector.h"
+
+struct MATRIX {
+  float m[16] = {1, 0, 0, 0,  //
+                 0, 1, 0, 0,  //
+                 0, 0, 1, 0,  //
+                 0, 0, 0, 1};
+
+  constexpr MATRIX() = default;
+  constexpr MATRIX(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7, float m8,
+                   float m9, float m10, float m11, float m12, float m13, float m14, float m15)
+      : m{m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15} {}
+};
+
+void SetIdentity(MATRIX& M);
+void SetTranslation(MATRIX& M, float tx, float ty, float tz);
+
+// Z(a) · X(c) · Y(b): the first angle turns about z, the second about y, the third
+// about x (radians).
+void SetRotation(MATRIX& M, float a, float b, float c);
+
+// Camera basis for viewing along d: rows right, up, forward, so Transform gives x
+// right, y up and z along d. Up is (0, 1, 0); when d is vertical it is (0, 0, 1).
+void SetLookAlong(MATRIX& M, const VECTOR& d);
+
+MATRIX operator*(const MATRIX& A, const MATRIX& B);
+
+inline VECTOR Transform(const VECTOR& a, const MATRIX& M) {
+  const float* m = M.m;
+  return {m[0] * a.x + m[1] * a.y + m[2] * a.z + m[3],  //
+          m[4] * a.x + m[5] * a.y + m[6] * a.z + m[7],  //
+          m[8] * a.x + m[9] * a.y + m[10] * a.z + m[11]};
+}
+
+inline VECTOR& operator*=(VECTOR& v, const MATRIX& M) {
+  v = Transform(v, M);
+  return v;
+}
