@@ -1,0 +1,149 @@
+// The environment-mapped fills: two edge walkers go down the polygon from its top
+// vertex, the left one forward around the ring carrying x, u and v, the right one
+// backward carrying x alone; each row between them is one span.
+#include <algorithm>
+#include <cmath>
+
+#include "render/round_down.h"
+#include "render/scan.h"
+
+namespace {
+
+// Edge-walker state, shared by both fills and rebuilt for every polygon.
+const ScreenVertex* leftCursor;   // vertex at which the current left edge ends
+const ScreenVertex* rightCursor;  // same for the right edge
+int32_t leftHeight;               // rows left on the current edge
+int32_t rightHeight;
+float leftX, leftXStep;           // x of the left edge on the current row; per row
+float leftU, leftUStep;
+float leftV, leftVStep;
+float rightX, rightXStep;
+uint32_t uStep, vStep;            // 16.16 change of u and v per pixel to the right
+
+// Fill columns never leave the drawing window, even if an edge's x drifts while it
+// is summed row by row: ceil(159.5 - 158) and ceil(159.5 + 158).
+constexpr int32_t kFirstColumn = 2;
+constexpr int32_t kEndColumn = 318;
+
+int32_t RowsBetween(float upperCeil, float lowerCeil) {
+  return FloorToInt(lowerCeil) - FloorToInt(upperCeil);
+}
+
+// A gradient that is not finite (an edge-on face) steps by nothing.
+uint32_t FixedStep(float perPixel) {
+  const float scaled = perPixel * kFixedOne;
+  return std::isfinite(scaled) ? static_cast<uint32_t>(FloorToInt(scaled)) : 0;
+}
+
+void SetupRightEdge(const ScreenPolygon& polygon) {
+  const ScreenVertex* cur = rightCursor;
+  const ScreenVertex* next = cur == polygon.vertices ? polygon.vertices + polygon.count - 1 : cur - 1;
+  rightCursor = next;
+  const float dy = next->y - cur->y;
+  if (!(dy > 0)) {
+    rightHeight = 0;
+    return;
+  }
+  rightHeight = RowsBetween(cur->yCeil, next->yCeil);
+  rightXStep = (next->x - cur->x) / dy;
+  rightX = cur->x + (cur->yCeil - cur->y) * rightXStep;
+}
+
+void SetupLeftEdge(const ScreenPolygon& polygon) {
+  const ScreenVertex* cur = leftCursor;
+  const ScreenVertex* next = cur == polygon.vertices + polygon.count - 1 ? polygon.vertices : cur + 1;
+  leftCursor = next;
+  const float dy = next->y - cur->y;
+  if (!(dy > 0)) {
+    leftHeight = 0;
+    return;
+  }
+  leftHeight = RowsBetween(cur->yCeil, next->yCeil);
+  const float r = 1.0f / dy;
+  const float py = cur->yCeil - cur->y;
+  leftXStep = (next->x - cur->x) * r;
+  leftX = cur->x + py * leftXStep;
+  leftUStep = (next->u - cur->u) * r;
+  leftU = cur->u + py * leftUStep;
+  leftVStep = (next->v - cur->v) * r;
+  leftV = cur->v + py * leftVStep;
+}
+
+// Moves a walker on to its next edge that covers a row; false when it reached the
+// bottom vertex first.
+bool NextRightEdge(const ScreenPolygon& polygon, const ScreenVertex* bottom) {
+  do {
+    if (rightCursor == bottom) return false;
+    SetupRightEdge(polygon);
+  } while (rightHeight <= 0);
+  return true;
+}
+
+bool NextLeftEdge(const ScreenPolygon& polygon, const ScreenVertex* bottom) {
+  do {
+    if (leftCursor == bottom) return false;
+    SetupLeftEdge(polygon);
+  } while (leftHeight <= 0);
+  return true;
+}
+
+using SpanRoutine = void (*)(uint32_t*, int32_t, uint32_t, uint32_t, uint32_t, uint32_t, const uint32_t*);
+
+template <SpanRoutine Span>
+void Fill(const ScreenPolygon& polygon, const uint32_t* texture, uint32_t* target) {
+  if (polygon.count < 3) return;
+  const ScreenVertex* top = polygon.vertices;
+  const ScreenVertex* bottom = polygon.vertices;
+  for (const ScreenVertex* vertex = polygon.vertices + 1; vertex < polygon.vertices + polygon.count; ++vertex) {
+    if (vertex->y < top->y) top = vertex;
+    if (vertex->y > bottom->y) bottom = vertex;
+  }
+  leftCursor = rightCursor = top;
+  if (!NextRightEdge(polygon, bottom) || !NextLeftEdge(polygon, bottom)) return;
+
+  // A convex polygon's walkers both reach the bottom after exactly this many rows; a
+  // ring that turns back on itself (rounding on a nearly edge-on face) must not walk
+  // further down than its lowest vertex.
+  int32_t rowsLeft = RowsBetween(top->yCeil, bottom->yCeil);
+  uint32_t* row = target + FloorToInt(top->yCeil) * kTargetWidth;
+  uStep = FixedStep(polygon.dudx);
+  vStep = FixedStep(polygon.dvdx);
+  const float dudx = std::isfinite(polygon.dudx) ? polygon.dudx : 0.0f;
+  const float dvdx = std::isfinite(polygon.dvdx) ? polygon.dvdx : 0.0f;
+
+  for (;;) {
+    const int32_t xl = std::max(CeilToInt(leftX), kFirstColumn);
+    const int32_t xr = std::min(CeilToInt(rightX), kEndColumn);
+    if (xr > xl) {
+      const float px = static_cast<float>(xl) - leftX;
+      const uint32_t u = static_cast<uint32_t>(FloorToInt((px * dudx + leftU) * kFixedOne));
+      const uint32_t v = static_cast<uint32_t>(FloorToInt((px * dvdx + leftV) * kFixedOne));
+      Span(row + xl, xr - xl, u, v, uStep, vStep, texture);
+    }
+    if (--rowsLeft <= 0) return;
+    row += kTargetWidth;
+
+    if (--rightHeight > 0) {
+      rightX += rightXStep;
+    } else if (!NextRightEdge(polygon, bottom)) {
+      return;
+    }
+    if (--leftHeight > 0) {
+      leftX += leftXStep;
+      leftU += leftUStep;
+      leftV += leftVStep;
+    } else if (!NextLeftEdge(polygon, bottom)) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void FillEnvMapped(const ScreenPolygon& polygon, const uint32_t* texture, uint32_t* target) {
+  Fill<SpanCopy>(polygon, texture, target);
+}
+
+void FillEnvMappedAdditive(const ScreenPolygon& polygon, const uint32_t* texture, uint32_t* target) {
+  Fill<SpanAdd>(polygon, texture, target);
+}
