@@ -1,0 +1,3 @@
+#include "show/show_clock.h"
+
+double ShowClock = 0.0;
