@@ -1,0 +1,143 @@
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/fatal.h"
+#include "scenefile/chunk_ids.h"
+#include "scenefile/tds_reader.h"
+
+SceneReader reader;
+uint32_t nodeKind = 0;
+
+namespace {
+
+uint32_t PeekLittleEndian(size_t at, int size) {
+  uint32_t value = 0;
+  for (int i = 0; i < size; ++i) {
+    value |= static_cast<uint32_t>(reader.bytes[at + i]) << (8 * i);
+  }
+  return value;
+}
+
+uint32_t ReadLittleEndian(int size) {
+  if (BytesLeft() < static_cast<uint64_t>(size)) {
+    FileError("data runs past the end of its chunk");
+  }
+  const uint32_t value = PeekLittleEndian(reader.position, size);
+  reader.position += size;
+  return value;
+}
+
+const ChunkRow* FindRow(uint16_t id) {
+  for (const ChunkRow* row = reader.table; row->id != 0; ++row) {
+    if (row->id == id) {
+      return row;
+    }
+  }
+  return nullptr;
+}
+
+std::string ChunkText(uint16_t id) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", id);
+  return text;
+}
+
+}  // namespace
+
+void FileError(std::string_view what) {
+  Fatal(" file format error " + reader.path + " (" + std::string(what) + ")");
+}
+
+uint16_t EnclosingChunk(int levels) {
+  const int index = reader.depth - 1 - levels;
+  return index >= 0 ? reader.openIds[index] : 0;
+}
+
+// Handlers read their chunk's own data and return at its first sub-chunk. The
+// sub-chunks are then walked inside the chunk's bounds with the same table, so every
+// chunk with a row is handled in file order whatever its depth, and no chunk can
+// claim bytes outside its parent.
+void WalkChunks(size_t end) {
+  while (reader.position < end) {
+    const size_t start = reader.position;
+    if (end - start < tds::kChunkHeaderSize) {
+      FileError(end == reader.bytes.size() ? "the file ends inside a chunk header"
+                                           : "a chunk header runs past the end of its parent");
+    }
+    const uint16_t id = static_cast<uint16_t>(PeekLittleEndian(start, 2));
+    const uint32_t length = PeekLittleEndian(start + 2, 4);
+    if (length < tds::kChunkHeaderSize) {
+      FileError("chunk " + ChunkText(id) + " is shorter than its header");
+    }
+    if (length > end - start) {
+      FileError("chunk " + ChunkText(id) + (end == reader.bytes.size()
+                                                ? " runs past the end of the file"
+                                                : " runs past the end of its parent"));
+    }
+    const size_t chunkEnd = start + length;
+    const ChunkRow* row = FindRow(id);
+    if (!row) {
+      reader.position = chunkEnd;
+      continue;
+    }
+    if (reader.depth == kMaxChunkDepth) {
+      FileError("chunks nested too deeply");
+    }
+    reader.openIds[reader.depth++] = id;
+    reader.position = start + tds::kChunkHeaderSize;
+    if (row->handler) {
+      reader.chunkEnd = chunkEnd;
+      row->handler();
+    }
+    WalkChunks(chunkEnd);
+    --reader.depth;
+  }
+}
+
+uint64_t BytesLeft() { return reader.chunkEnd - reader.position; }
+
+uint16_t ReadU16() { return static_cast<uint16_t>(ReadLittleEndian(2)); }
+
+uint32_t ReadU32() { return ReadLittleEndian(4); }
+
+float ReadFloat() { return std::bit_cast<float>(ReadLittleEndian(4)); }
+
+float ReadFiniteFloat() {
+  const float value = ReadFloat();
+  if (!std::isfinite(value)) {
+    FileError("a coordinate is not a finite number");
+  }
+  return value;
+}
+
+VECTOR ReadPoint() {
+  const float x = ReadFiniteFloat();
+  const float y = ReadFiniteFloat();
+  const float z = ReadFiniteFloat();
+  return {x, z, y};
+}
+
+std::string ReadName() {
+  std::string name;
+  for (;;) {
+    if (BytesLeft() == 0) {
+      FileError("a name runs past the end of its chunk");
+    }
+    const char c = static_cast<char>(reader.bytes[reader.position++]);
+    if (c == 0) {
+      return name;
+    }
+    if (name.size() == kNameBufferSize - 1) {
+      FileError("a name is longer than 255 characters");
+    }
+    name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+}
+
+void Skip(uint64_t count) {
+  if (BytesLeft() < count) {
+    FileError("data runs past the end of its chunk");
+  }
+  reader.position += count;
+}

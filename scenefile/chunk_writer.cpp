@@ -1,0 +1,66 @@
+#include "scenefile/chunk_writer.h"
+
+#include <bit>
+#include <cstdio>
+#include <memory>
+
+#include "scenefile/chunk_ids.h"
+
+namespace {
+
+void PutLittleEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) {
+    bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  }
+}
+
+}  // namespace
+
+void ChunkWriter::Open(uint16_t id) {
+  open_.push_back(bytes_.size());
+  U16(id);
+  U32(0);
+}
+
+void ChunkWriter::Close() {
+  if (open_.empty()) {
+    return;
+  }
+  const size_t start = open_.back();
+  open_.pop_back();
+  PutLittleEndian(bytes_, start + 2, static_cast<uint32_t>(bytes_.size() - start), 4);
+}
+
+void ChunkWriter::U8(uint8_t value) { bytes_.push_back(value); }
+
+void ChunkWriter::U16(uint16_t value) {
+  bytes_.resize(bytes_.size() + 2);
+  PutLittleEndian(bytes_, bytes_.size() - 2, value, 2);
+}
+
+void ChunkWriter::U32(uint32_t value) {
+  bytes_.resize(bytes_.size() + 4);
+  PutLittleEndian(bytes_, bytes_.size() - 4, value, 4);
+}
+
+void ChunkWriter::F32(float value) { U32(std::bit_cast<uint32_t>(value)); }
+
+void ChunkWriter::Name(std::string_view text) {
+  bytes_.insert(bytes_.end(), text.begin(), text.end());
+  bytes_.push_back(0);
+}
+
+void ChunkWriter::Raw(uint16_t id, uint32_t length) {
+  U16(id);
+  U32(length);
+}
+
+bool WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "wb"),
+                                                       &std::fclose);
+  if (!file) {
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  return std::fclose(file.release()) == 0 && written;
+}
