@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "scenefile/chunk_ids.h"
 
 namespace {
 
