@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bitmap/pixel_ops.h"
 
 namespace {
@@ -40,22 +44,56 @@ bool ClipToFrame(const Bitmap& bitmap, int x, int y, uint32_t* frame, BlitWindow
   return true;
 }
 
-// The combine rule is a template parameter, so it is chosen once per call and the
-// inner loop is nothing but the rule. From here on no row or column leaves the frame.
-template <typename Combine>
-void BlitWith(const Bitmap& bitmap, int x, int y, uint32_t* frame, Combine combine) {
+// A row rule combines `count` picture pixels into the frame pixels under them.
+// It is a template parameter, so it is chosen once per call.
+template <typename RowRule>
+void BlitRows(const Bitmap& bitmap, int x, int y, uint32_t* frame, RowRule rowRule) {
   BlitWindow window;
   if (!ClipToFrame(bitmap, x, y, frame, window)) return;
+  // From here on no row or column leaves the frame.
   const uint32_t* sourceRow = window.source;
   uint32_t* targetRow = window.target;
   for (int row = 0; row < window.rows; ++row) {
-    const uint32_t* s = sourceRow;
-    uint32_t* d = targetRow;
-    for (const uint32_t* end = s + window.columns; s != end; ++s, ++d) *d = combine(*d, *s);
+    rowRule(targetRow, sourceRow, window.columns);
     sourceRow += window.sourceStride;
     targetRow += kFrameColumns;
   }
 }
+
+void TransparentRow(uint32_t* d, const uint32_t* s, int count) {
+  // A select rather than a conditional store, so the loop vectorises.
+  for (const uint32_t* end = s + count; s != end; ++s, ++d) *d = *s != 0 ? *s : *d;
+}
+
+// Saturating byte arithmetic on four pixels at once gives exactly the per-channel
+// rule: the picture's top byte is masked to 0, so the frame's top byte comes through
+// unchanged (x + 0 and x - 0 never saturate).
+#if defined(__SSE2__)
+template <__m128i (*Op)(__m128i, __m128i), uint32_t (*Single)(uint32_t, uint32_t)>
+void SaturatingRow(uint32_t* d, const uint32_t* s, int count) {
+  const __m128i colourMask = _mm_set1_epi32(int(~kTopByteMask));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i frame = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i picture = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), colourMask);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Op(frame, picture));
+  }
+  for (; i < count; ++i) d[i] = Single(d[i], s[i]);
+}
+__m128i AddBytes(__m128i a, __m128i b) { return _mm_adds_epu8(a, b); }
+__m128i SubtractBytes(__m128i a, __m128i b) { return _mm_subs_epu8(a, b); }
+void AddRow(uint32_t* d, const uint32_t* s, int count) { SaturatingRow<AddBytes, AddSaturate>(d, s, count); }
+void SubtractRow(uint32_t* d, const uint32_t* s, int count) {
+  SaturatingRow<SubtractBytes, SubtractFloor>(d, s, count);
+}
+#else
+void AddRow(uint32_t* d, const uint32_t* s, int count) {
+  for (int i = 0; i < count; ++i) d[i] = AddSaturate(d[i], s[i]);
+}
+void SubtractRow(uint32_t* d, const uint32_t* s, int count) {
+  for (int i = 0; i < count; ++i) d[i] = SubtractFloor(d[i], s[i]);
+}
+#endif
 
 }  // namespace
 
@@ -70,13 +108,11 @@ void BlitCopy(const Bitmap& bitmap, int x, int y, uint32_t* frame) {
 }
 
 void BlitTransparent(const Bitmap& bitmap, int x, int y, uint32_t* frame) {
-  BlitWith(bitmap, x, y, frame, [](uint32_t d, uint32_t s) { return s != 0 ? s : d; });
+  BlitRows(bitmap, x, y, frame, TransparentRow);
 }
 
-void BlitAdd(const Bitmap& bitmap, int x, int y, uint32_t* frame) {
-  BlitWith(bitmap, x, y, frame, AddSaturate);
-}
+void BlitAdd(const Bitmap& bitmap, int x, int y, uint32_t* frame) { BlitRows(bitmap, x, y, frame, AddRow); }
 
 void BlitSubtract(const Bitmap& bitmap, int x, int y, uint32_t* frame) {
-  BlitWith(bitmap, x, y, frame, SubtractFloor);
+  BlitRows(bitmap, x, y, frame, SubtractRow);
 }
