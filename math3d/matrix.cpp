@@ -23,18 +23,40 @@ void SetRotation(MATRIX& M, float a, float b, float c) {
              0, 0, 0, 1);
 }
 
+namespace {
+
+// Below this length (the sine of the angle between the view and the vertical) the
+// up direction left after removing the view's part is rounding noise, not a direction.
+constexpr double kMinUpLength = 1e-6;
+
+struct Wide {
+  double x, y, z;
+};
+
+double Length(const Wide& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+Wide Scaled(const Wide& v, double divisor) {
+  if (divisor == 0) return v;
+  return {v.x / divisor, v.y / divisor, v.z / divisor};
+}
+
+}  // namespace
+
 void SetLookAlong(MATRIX& M, const VECTOR& d) {
-  VECTOR f = d;
-  Normalize(f);
-  // (0, 1, 0) with its component along f removed. Looking straight up or down
-  // leaves nothing of it, so (0, 0, 1) takes its place and the basis stays finite.
-  VECTOR u(-f.x * f.y, 1 - f.y * f.y, -f.y * f.z);
-  if (u.x == 0 && u.y == 0 && u.z == 0) u = VECTOR(-f.z * f.x, -f.z * f.y, 1 - f.z * f.z);
-  Normalize(u);
-  const VECTOR r = Cross(u, f);
-  M = MATRIX(r.x, r.y, r.z, 0,  //
-             u.x, u.y, u.z, 0,  //
-             f.x, f.y, f.z, 0,  //
+  // Built in double: in float, 1 - f.y² keeps almost no digits when d is close to
+  // vertical, and the rows stop being square to each other (a skewed view).
+  const Wide direction{d.x, d.y, d.z};
+  const Wide f = Scaled(direction, Length(direction));  // a zero d stays zero
+  // (0, 1, 0) with its component along f removed. Looking (nearly) straight up or
+  // down leaves nothing of it, so (0, 0, 1) takes its place and the basis stays finite.
+  Wide u{-f.x * f.y, 1 - f.y * f.y, -f.y * f.z};
+  if (Length(u) < kMinUpLength) u = {-f.z * f.x, -f.z * f.y, 1 - f.z * f.z};
+  u = Scaled(u, Length(u));
+  const Wide r{u.y * f.z - u.z * f.y, u.z * f.x - u.x * f.z, u.x * f.y - u.y * f.x};
+  auto n = [](double value) { return static_cast<float>(value); };
+  M = MATRIX(n(r.x), n(r.y), n(r.z), 0,  //
+             n(u.x), n(u.y), n(u.z), 0,  //
+             n(f.x), n(f.y), n(f.z), 0,  //
              0, 0, 0, 1);
 }
 
