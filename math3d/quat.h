@@ -4,7 +4,7 @@
 // stores the conjugate of the textbook quaternion and ToMatrix transposes, so
 // ToMatrix(FromAxisAngle(angle, axis)) turns counter-clockwise about the axis.
 //
-//   QUAT q = FromAxisAngle(angle, ax, ay, az) * previous;
+//   QUAT key = previous * FromAxisAngle(angle, ax, ay, az);  // turns by previous first
 //   MATRIX R = ToMatrix(Slerp(key0, key1, t));
 #pragma once
 
