@@ -1,0 +1,32 @@
+// The five planes of the view frustum, rebuilt from the focal length at every call.
+#include <cmath>
+
+#include "render/clip.h"
+#include "scenefile/scene.h"
+
+namespace {
+
+// Half the angle of view is shaved by this many radians, so that everything inside
+// the side planes projects strictly inside the window.
+constexpr double kAngleMargin = 0.0001;
+
+}  // namespace
+
+void SetupFrustum(Renderer& renderer) {
+  const double f = renderer.scene->focalLength;
+  const float a = static_cast<float>(std::atan2(static_cast<double>(kWindowHalfWidth), f) - kAngleMargin);
+  const float b = static_cast<float>(std::atan2(static_cast<double>(kWindowHalfHeight), f) - kAngleMargin);
+  const float cosA = static_cast<float>(std::cos(a));
+  const float sinA = static_cast<float>(std::sin(a));
+  const float cosB = static_cast<float>(std::cos(b));
+  const float sinB = static_cast<float>(std::sin(b));
+  renderer.planes[0] = {VECTOR(0, 0, 1), kNearDistance, kNearBit};
+  renderer.planes[1] = {VECTOR(cosA, 0, sinA), 0, kLeftBit};
+  renderer.planes[2] = {VECTOR(-cosA, 0, sinA), 0, kRightBit};
+  renderer.planes[3] = {VECTOR(0, cosB, sinB), 0, kBottomBit};
+  renderer.planes[4] = {VECTOR(0, -cosB, sinB), 0, kTopBit};
+}
+
+void ClassifyVertex(const PLANE& plane, CVERTEX& vertex) {
+  if (Dot(plane.normal, vertex.position) >= plane.distance) vertex.outcode |= plane.mask;
+}

@@ -1,0 +1,7 @@
+#include "math3d/rounding.h"
+#include "render/render.h"
+
+Renderer::Renderer() {
+  // Every floor and ceiling of the renderer is a conversion in the current mode.
+  UseShowRounding();
+}
