@@ -7,8 +7,10 @@
 // gets the chunks real files carry and the reader skips: version, mesh version,
 // master scale, a material, mapping coordinates, smoothing groups, lights, node ids.
 //
+//   TdsObject ground;
+//   ground.name = "ground"; ground.vertices = v; ground.faces = f;
 //   TdsScene s;
-//   s.objects.push_back({.name = "ground", .vertices = v, .faces = f});
+//   s.objects.push_back(ground);
 //   s.camera.positionTrack.keys = {{0, {0, 50, -300}}, {600, {100, 80, -250}}};
 //   WriteTdsScene("data/3ds/scene5.3ds", s);
 #pragma once

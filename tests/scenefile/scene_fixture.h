@@ -1,0 +1,43 @@
+// scene_fixture.h - loading hand-made .3ds bytes in tests.
+//
+// Failures of the loader go through a fatal handler that throws, so a test sees the
+// message; every test starts with a fresh reader state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fatal.h"
+#include "scenefile/scene.h"
+#include "scenefile/tds_writer.h"
+
+struct FatalExit {
+  std::string message;
+};
+
+class SceneFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes the bytes to a file of this test's own and returns its path.
+  std::string Store(const std::vector<uint8_t>& bytes, std::string_view name = "scene.3ds");
+  Scene Load(const std::vector<uint8_t>& bytes) { return Scene(Store(bytes)); }
+  Scene Load(const TdsScene& scene) { return Load(EncodeTdsScene(scene)); }
+  // The fatal message of loading the bytes; fails the test if they load.
+  std::string LoadError(const std::vector<uint8_t>& bytes);
+
+  std::filesystem::path dir_;
+
+ private:
+  FatalHandler previous_ = nullptr;
+};
+
+// A cube of side 2 around `centre`, 8 vertices and 12 faces wound outwards.
+TdsObject MakeCube(std::string name, VECTOR centre = {});
+TdsLight MakeLight(std::string name, VECTOR position, bool spot = false);
