@@ -1,0 +1,257 @@
+#include "platform/display_window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console_input.h"
+#include "platform/display_convert.h"
+
+namespace {
+
+// The screenshot checks run inside a fresh X server: the outer test starts this
+// program again under xvfb-run with only the inner tests and this variable set.
+constexpr const char* kInnerVariable = "SHOW_DISPLAY_XVFB_INNER";
+constexpr const char* kInnerFilter = "--gtest_filter=WindowDisplayInXvfb.*";
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      old_ = old;
+    }
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+bool HaveProgram(const char* name) {
+  std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+void DrawTestPicture(uint32_t* surface) {
+  for (int y = 0; y < kSurfaceHeight; ++y) {
+    for (int x = 0; x < kSurfaceWidth; ++x) {
+      // The top byte is junk on purpose: it must never reach the window as alpha.
+      surface[y * kSurfaceWidth + x] = 0xA5000000u | (static_cast<uint32_t>(x * 255 / 319) << 16) |
+                                       (static_cast<uint32_t>(y * 255 / 239) << 8) |
+                                       static_cast<uint32_t>((x * 7 + y * 3) & 0xFF);
+    }
+  }
+}
+
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB
+};
+
+// Reads a binary PPM (P6, maxval 255) as ImageMagick writes it.
+std::optional<Screenshot> ReadPpm(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  Screenshot shot;
+  if (!(in >> magic >> shot.width >> shot.height >> maxValue) || magic != "P6" || maxValue != 255) {
+    return std::nullopt;
+  }
+  in.get();
+  std::vector<unsigned char> bytes(static_cast<size_t>(shot.width) * shot.height * 3);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    return std::nullopt;
+  }
+  shot.pixels.resize(bytes.size() / 3);
+  for (size_t i = 0; i < shot.pixels.size(); ++i) {
+    shot.pixels[i] = (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
+  }
+  return shot;
+}
+
+std::optional<Screenshot> CaptureWindow(const DisplayConsole& console) {
+  uint64_t id = NativeWindowId(console);
+  if (id == 0) {
+    return std::nullopt;
+  }
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("display_shot_" + std::to_string(getpid()) + ".ppm");
+  std::string command = "import -window " + std::to_string(id) + " -depth 8 ppm:" + file.string();
+  std::optional<Screenshot> shot;
+  if (std::system(command.c_str()) == 0) {
+    shot = ReadPpm(file);
+  }
+  std::filesystem::remove(file);
+  return shot;
+}
+
+// The window shows the surface scaled by `scale`, every pixel converted at its own
+// surface position.
+void ExpectShowsPicture(const Screenshot& shot, const uint32_t* surface, DisplayDepth depth, int scale) {
+  ASSERT_EQ(shot.width, kSurfaceWidth * scale);
+  ASSERT_EQ(shot.height, kSurfaceHeight * scale);
+  int wrong = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      int sx = x / scale;
+      int sy = y / scale;
+      uint32_t expected = ShownPixel(surface[sy * kSurfaceWidth + sx], sx, sy, depth);
+      uint32_t seen = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+      if (seen != expected && ++wrong <= 5) {
+        ADD_FAILURE() << "window pixel " << x << "," << y << ": " << std::hex << seen << " instead of " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels that differ at depth " << static_cast<int>(depth);
+}
+
+void PresentAndSettle(DisplayConsole& console) {
+  // The X server draws what the renderer sent once a later request round-trips.
+  for (int i = 0; i < 3; ++i) {
+    console.Present();
+  }
+  SDL_Delay(50);
+}
+
+TEST(WindowDisplay, WithoutAScreenNothingOpens) {
+  ScopedEnvironment noX("DISPLAY", nullptr);
+  ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
+  ScopedEnvironment noChoice("SDL_VIDEODRIVER", nullptr);
+  const char* arguments[] = {"show", "640", "480", "RGB565"};
+  std::unique_ptr<DisplayConsole> console = CreateWindowDisplay(4, arguments);
+  EXPECT_FALSE(console->IsOpen());
+  for (int32_t request : {kRequestHighColor, kRequestTrueColor, kFormatFakeMode, kFormatGrey8}) {
+    EXPECT_FALSE(console->Open(kSurfaceWidth, kSurfaceHeight, request));
+    EXPECT_FALSE(console->IsOpen());
+  }
+  // The show carries on to its own message; none of this may crash.
+  uint32_t* surface = console->CreateSurface();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(console->Lock(), surface);
+  console->Present();
+  EXPECT_FALSE(WindowKeyWaiting());
+  EXPECT_EQ(NativeWindowId(*console), 0u);
+}
+
+// The invisible driver is a display when someone asks for it by name.
+TEST(WindowDisplay, InvisibleDriverCountsWhenChosen) {
+  ScopedEnvironment chosen("SDL_VIDEODRIVER", "offscreen");
+  std::unique_ptr<DisplayConsole> console = CreateWindowDisplay(0, nullptr);
+  ASSERT_TRUE(console->Open(kSurfaceWidth, kSurfaceHeight, kRequestTrueColor));
+  DrawTestPicture(console->CreateSurface());
+  console->Present();
+  EXPECT_TRUE(console->IsOpen());
+}
+
+TEST(WindowDisplay, ShowsEveryDepthInXvfb) {
+  if (!HaveProgram("xvfb-run") || !HaveProgram("import")) {
+    GTEST_SKIP() << "needs xvfb-run and ImageMagick's import";
+  }
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' env ") + kInnerVariable + "=1 '" + self +
+                        "' " + kInnerFilter + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) {
+    output += buffer;
+  }
+  int status = pclose(pipe);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+}
+
+class WindowDisplayInXvfb : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv(kInnerVariable)) {
+      GTEST_SKIP() << "runs inside xvfb-run, started by WindowDisplay.ShowsEveryDepthInXvfb";
+    }
+  }
+};
+
+TEST_F(WindowDisplayInXvfb, FourRequestsShowTheirConversion) {
+  const std::pair<int32_t, DisplayDepth> requests[] = {
+      {kRequestTrueColor, DisplayDepth::kTrueColor},
+      {kRequestHighColor, DisplayDepth::kRgb565},
+      {kFormatFakeMode, DisplayDepth::kEmulated256},
+      {kFormatGrey8, DisplayDepth::kGrey8},
+  };
+  for (auto [request, depth] : requests) {
+    SCOPED_TRACE(request);
+    std::unique_ptr<DisplayConsole> console = CreateWindowDisplay(0, nullptr);
+    ASSERT_FALSE(console->IsOpen());
+    ASSERT_TRUE(console->Open(kSurfaceWidth, kSurfaceHeight, request));
+    uint32_t* surface = console->CreateSurface();
+    DrawTestPicture(surface);
+    PresentAndSettle(*console);
+    std::optional<Screenshot> shot = CaptureWindow(*console);
+    ASSERT_TRUE(shot.has_value());
+    ExpectShowsPicture(*shot, surface, depth, kWindowScale);
+  }
+}
+
+TEST_F(WindowDisplayInXvfb, ArgumentsGiveTheWindowItsSizeAndFormat) {
+  const char* arguments[] = {"show", "nosound", "640", "480", "RGB555"};
+  std::unique_ptr<DisplayConsole> console = CreateWindowDisplay(5, arguments);
+  ASSERT_TRUE(console->IsOpen());
+  uint32_t* surface = console->CreateSurface();
+  DrawTestPicture(surface);
+  PresentAndSettle(*console);
+  std::optional<Screenshot> shot = CaptureWindow(*console);
+  ASSERT_TRUE(shot.has_value());
+  ExpectShowsPicture(*shot, surface, DisplayDepth::kRgb555, 2);
+}
+
+TEST_F(WindowDisplayInXvfb, KeyPressAndCloseRequestAreSeenNotTaken) {
+  std::unique_ptr<DisplayConsole> console = CreateWindowDisplay(0, nullptr);
+  ASSERT_TRUE(console->Open(kSurfaceWidth, kSurfaceHeight, kRequestHighColor));
+  console->CreateSurface();
+  PresentAndSettle(*console);
+  EXPECT_FALSE(KeyWaiting());
+
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  ASSERT_EQ(SDL_PushEvent(&motion), 1);
+  EXPECT_FALSE(KeyWaiting());
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  ASSERT_EQ(SDL_PushEvent(&key), 1);
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_TRUE(KeyWaiting());
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  EXPECT_FALSE(KeyWaiting());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  EXPECT_TRUE(KeyWaiting());
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+}  // namespace
