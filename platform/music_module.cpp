@@ -1,0 +1,76 @@
+#include "platform/music_module.h"
+
+#include <libopenmpt/libopenmpt.h>
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "math3d/rounding.h"
+
+namespace {
+
+constexpr int32_t kLoopForever = -1;
+constexpr int kNearestNeighbour = 1;  // interpolation filter taps when interpolation is off
+constexpr double kMillibelPerDecade = 2000.0;  // amplitude gain in millibel = 2000 log10
+
+}  // namespace
+
+int ModuleRenderer::Create(std::span<const uint8_t> bytes, std::unique_ptr<ModuleRenderer>& out) {
+  DefaultRoundingScope rounding;
+  openmpt_module* module =
+      openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                         openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+  if (!module) return kMusicNotAModule;
+  const char* type = openmpt_module_get_metadata(module, "type");
+  const bool isXm = type && std::string_view(type) == "xm";
+  openmpt_free_string(type);
+  if (!isXm) {
+    openmpt_module_destroy(module);
+    return kMusicNotXm;
+  }
+  out.reset(new ModuleRenderer(module));
+  out->Configure(MusicSetup{});
+  return kMusicLoaded;
+}
+
+ModuleRenderer::~ModuleRenderer() {
+  DefaultRoundingScope rounding;
+  openmpt_module_destroy(module_);
+}
+
+void ModuleRenderer::Configure(const MusicSetup& setup) {
+  DefaultRoundingScope rounding;
+  rate_ = setup.mixingRate > 0 ? setup.mixingRate : MusicSetup{}.mixingRate;
+  channels_ = setup.stereo ? 2 : 1;
+  openmpt_module_set_repeat_count(module_, kLoopForever);
+  openmpt_module_ctl_set_integer(module_, "dither", 0);
+  openmpt_module_set_render_param(module_, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                  setup.interpolation ? 0 : kNearestNeighbour);
+  const int32_t gain = setup.amplification > 0
+                           ? int32_t(std::lround(kMillibelPerDecade * std::log10(setup.amplification / 100.0)))
+                           : INT32_MIN / 2;
+  openmpt_module_set_render_param(module_, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL, gain);
+  openmpt_module_set_render_param(module_, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
+                                  setup.panning < 0 ? 0 : setup.panning);
+}
+
+void ModuleRenderer::Render(int16_t* out, size_t frames) {
+  DefaultRoundingScope rounding;
+  size_t done = 0;
+  while (done < frames) {
+    int16_t* at = out + done * channels_;
+    const size_t got = channels_ == 2
+                           ? openmpt_module_read_interleaved_stereo(module_, rate_, frames - done, at)
+                           : openmpt_module_read_mono(module_, rate_, frames - done, at);
+    if (got == 0) break;
+    done += got;
+  }
+  std::memset(out + done * channels_, 0, (frames - done) * channels_ * sizeof(int16_t));
+}
+
+uint32_t ModuleRenderer::Position() const {
+  DefaultRoundingScope rounding;
+  return PackMusicPosition(uint32_t(openmpt_module_get_current_order(module_)),
+                           uint32_t(openmpt_module_get_current_row(module_)));
+}

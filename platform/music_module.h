@@ -1,0 +1,44 @@
+// music_module.h - one module loaded into the music library (inside the player only).
+//
+// Every call switches the thread to the default rounding mode and back: the library
+// renders different samples under the show's round-toward-minus-infinity.
+//
+//   std::unique_ptr<ModuleRenderer> renderer;
+//   if (ModuleRenderer::Create(bytes, renderer) == kMusicLoaded) renderer->Configure(setup);
+//   renderer->Render(pcm, frames);  uint32_t position = renderer->Position();
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/music_player.h"
+
+struct openmpt_module;
+
+class ModuleRenderer {
+ public:
+  // kMusicLoaded, kMusicNotAModule or kMusicNotXm.
+  static int Create(std::span<const uint8_t> bytes, std::unique_ptr<ModuleRenderer>& out);
+  ~ModuleRenderer();
+  ModuleRenderer(const ModuleRenderer&) = delete;
+  ModuleRenderer& operator=(const ModuleRenderer&) = delete;
+
+  // Output rate, channel count and the record's mixing settings; loops forever from
+  // the module's restart position; no dither, so a module always renders alike.
+  void Configure(const MusicSetup& setup);
+  int32_t rate() const { return rate_; }
+  int channels() const { return channels_; }
+
+  // Interleaved signed 16-bit frames; fills all of them (silence if the library stops).
+  void Render(int16_t* out, size_t frames);
+  // Order and row of the tick that rendered the last sample, packed as Position().
+  uint32_t Position() const;
+
+ private:
+  explicit ModuleRenderer(openmpt_module* module) : module_(module) {}
+
+  openmpt_module* module_;
+  int32_t rate_ = 44100;
+  int channels_ = 2;
+};

@@ -1,0 +1,84 @@
+// Offline playback for video export, the timedemo and the end-to-end tests: one call
+// of the idle routine per drawn frame, each worth exactly 1/fps s of music, so the
+// same show always sees the same positions and clocks.
+#include <algorithm>
+
+#include "platform/music_module.h"
+#include "platform/music_player.h"
+#include "platform/music_stream.h"
+
+namespace {
+
+constexpr uint64_t kScratchFrames = 4096;
+
+class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
+ public:
+  OfflineMusicPlayerImpl(int framesPerSecond, bool keepPcm) : fps_(framesPerSecond), keepPcm_(keepPcm) {}
+
+  // Sound off and the set-up screen mean nothing here: nothing is ever played.
+  bool Init(const MusicSetup& setup) override {
+    setup_ = setup;
+    return fps_ > 0;
+  }
+
+  bool Start(MusicModule& module) override {
+    if (!module.IsLoaded()) return false;
+    module.renderer->Configure(setup_);
+    stream_ = std::make_unique<MusicStream>(*module.renderer);
+    if (!keepPcm_) scratch_.assign(kScratchFrames * stream_->channels(), 0);
+    frame_ = 0;
+    idleRoutine_ = [this] { AdvanceFrame(); };
+    return true;
+  }
+
+  uint32_t Position() override { return stream_ ? stream_->PositionAt(stream_->rendered()) : 0; }
+  int32_t Clock() override { return stream_ ? stream_->ClockAt(stream_->rendered()) : 0; }
+  void Stop() override { idleRoutine_ = nullptr; }
+
+  void FreeModule(MusicModule& module) override {
+    Stop();
+    stream_.reset();
+    MusicPlayer::FreeModule(module);
+  }
+
+  void Close() override {}
+
+  int32_t SampleRate() const override { return stream_ ? stream_->rate() : setup_.mixingRate; }
+  int Channels() const override { return stream_ ? stream_->channels() : (setup_.stereo ? 2 : 1); }
+  std::span<const int16_t> Pcm() const override { return pcm_; }
+  uint64_t SamplesRendered() const override { return stream_ ? stream_->rendered() : 0; }
+
+ private:
+  // Frame n ends at sample floor(n * rate / fps), so the frames never drift from the
+  // music however many there are.
+  void AdvanceFrame() {
+    const uint64_t target = frame_ * uint64_t(stream_->rate()) / uint64_t(fps_);
+    ++frame_;
+    const uint64_t frames = target - stream_->rendered();
+    if (frames == 0) return;
+    const size_t channels = size_t(stream_->channels());
+    if (keepPcm_) {
+      const size_t end = pcm_.size();
+      pcm_.resize(end + frames * channels);
+      stream_->Render(pcm_.data() + end, frames);
+      return;
+    }
+    while (stream_->rendered() < target) {
+      stream_->Render(scratch_.data(), std::min(target - stream_->rendered(), kScratchFrames));
+    }
+  }
+
+  int fps_;
+  bool keepPcm_;
+  MusicSetup setup_;
+  std::unique_ptr<MusicStream> stream_;
+  std::vector<int16_t> pcm_;
+  std::vector<int16_t> scratch_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<OfflineMusicPlayer> MakeOfflineMusicPlayer(int framesPerSecond, bool keepPcm) {
+  return std::make_unique<OfflineMusicPlayerImpl>(framesPerSecond, keepPcm);
+}

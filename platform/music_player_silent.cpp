@@ -1,0 +1,87 @@
+// Silent playback: the module is rendered into a scratch buffer as fast as the
+// monotonic clock says it would have been heard, so position and clock advance in
+// real time exactly as with sound.
+#include <algorithm>
+
+#include "platform/music_module.h"
+#include "platform/music_player.h"
+#include "platform/music_stream.h"
+
+namespace {
+
+constexpr uint64_t kScratchFrames = 4096;
+constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
+
+class SilentMusicPlayer final : public MusicPlayer {
+ public:
+  explicit SilentMusicPlayer(MusicTimeSource now) : now_(std::move(now)) {
+    if (!now_) now_ = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
+  }
+
+  bool Init(const MusicSetup& setup) override {
+    setup_ = setup;
+    return true;
+  }
+
+  bool Start(MusicModule& module) override {
+    if (!module.IsLoaded()) return false;
+    module.renderer->Configure(setup_);
+    stream_ = std::make_unique<MusicStream>(*module.renderer);
+    scratch_.assign(kScratchFrames * stream_->channels(), 0);
+    start_ = now_();
+    playing_ = true;
+    idleRoutine_ = [this] { CatchUp(); };
+    return true;
+  }
+
+  uint32_t Position() override {
+    CatchUp();
+    return stream_ ? stream_->PositionAt(stream_->rendered()) : 0;
+  }
+
+  int32_t Clock() override {
+    CatchUp();
+    return stream_ ? stream_->ClockAt(stream_->rendered()) : 0;
+  }
+
+  void Stop() override {
+    CatchUp();
+    playing_ = false;
+  }
+
+  void FreeModule(MusicModule& module) override {
+    Stop();
+    stream_.reset();
+    MusicPlayer::FreeModule(module);
+  }
+
+  void Close() override {}
+
+ private:
+  // Renders up to the sample that the clock says is playing now.
+  void CatchUp() {
+    if (!playing_) return;
+    const auto elapsed = now_() - start_;
+    if (elapsed.count() <= 0) return;
+    const uint64_t nanoseconds = uint64_t(elapsed.count());
+    const uint64_t rate = uint64_t(stream_->rate());
+    const uint64_t target = nanoseconds / kNanosecondsPerSecond * rate +
+                            nanoseconds % kNanosecondsPerSecond * rate / kNanosecondsPerSecond;
+    while (stream_->rendered() < target) {
+      stream_->Render(scratch_.data(), std::min(target - stream_->rendered(), kScratchFrames));
+    }
+  }
+
+  MusicTimeSource now_;
+  MusicSetup setup_;
+  std::unique_ptr<MusicStream> stream_;
+  std::vector<int16_t> scratch_;
+  std::chrono::nanoseconds start_{};
+  bool playing_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<MusicPlayer> MakeSilentMusicPlayer(MusicTimeSource now) {
+  return std::make_unique<SilentMusicPlayer>(std::move(now));
+}

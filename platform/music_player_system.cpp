@@ -1,0 +1,109 @@
+// The show's real-time player: sound through the audio device chosen on the set-up
+// screen, or silent playback when sound is off or no device opens.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/music_audio_device.h"
+#include "platform/music_player.h"
+#include "platform/setup_screen.h"
+
+namespace {
+
+std::vector<std::string> OutputDevices() {
+  std::vector<std::string> names;
+  const int count = SDL_GetNumAudioDevices(0);
+  for (int i = 0; i < count; ++i) {
+    if (const char* name = SDL_GetAudioDeviceName(i, 0)) names.emplace_back(name);
+  }
+  return names;
+}
+
+class SystemMusicPlayer final : public MusicPlayer {
+ public:
+  ~SystemMusicPlayer() override { Close(); }
+
+  bool Init(const MusicSetup& setup) override {
+    if (setup.soundOff) return PlaySilently(setup);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return PlaySilently(setup, SDL_GetError());
+    audioInitialised_ = true;
+
+    MusicSetup chosen = setup;
+    const std::filesystem::path remembered = AudioChoicePath();
+    std::optional<AudioChoice> choice = LoadAudioChoice(remembered);
+    const bool asked = std::getenv("IMSSETUP") != nullptr || (setup.setupScreen && !choice);
+    if (asked && isatty(STDIN_FILENO)) {
+      AudioChoice edited = choice.value_or(AudioChoiceFrom(setup));
+      if (!RunSetupScreen(OutputDevices(), edited, STDIN_FILENO, STDOUT_FILENO)) {
+        Close();
+        return false;
+      }
+      SaveAudioChoice(edited, remembered);
+      choice = edited;
+    }
+    if (choice) ApplyAudioChoice(*choice, chosen);
+
+    std::string error;
+    const std::string device = choice ? choice->device : std::string();
+    backend_ = OpenAudioDeviceMusicPlayer(chosen, device, error);
+    // A remembered device may have gone away since; the default one may still play.
+    if (!backend_ && !device.empty()) backend_ = OpenAudioDeviceMusicPlayer(chosen, {}, error);
+    if (!backend_) return PlaySilently(setup, error);
+    return backend_->Init(chosen);
+  }
+
+  int LoadModule(MusicFile& file, MusicModule& module) override {
+    return backend_ ? backend_->LoadModule(file, module) : kMusicReadError;
+  }
+  bool UploadSamples(MusicModule& module) override { return backend_ && backend_->UploadSamples(module); }
+
+  bool Start(MusicModule& module) override {
+    if (!backend_ || !backend_->Start(module)) return false;
+    idleRoutine_ = backend_->IdleRoutine();
+    return true;
+  }
+
+  uint32_t Position() override { return backend_ ? backend_->Position() : 0; }
+  int32_t Clock() override { return backend_ ? backend_->Clock() : 0; }
+
+  void Stop() override {
+    idleRoutine_ = nullptr;
+    if (backend_) backend_->Stop();
+  }
+
+  void FreeModule(MusicModule& module) override {
+    if (backend_) backend_->FreeModule(module);
+    MusicPlayer::FreeModule(module);
+  }
+
+  void Close() override {
+    if (backend_) backend_->Close();
+    backend_.reset();
+    if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioInitialised_ = false;
+  }
+
+ private:
+  bool PlaySilently(const MusicSetup& setup, const std::string& why = {}) {
+    if (!why.empty()) {
+      std::string line = "music: no audio output (" + why + "), playing silently";
+      for (char& c : line) {
+        if (c == '\n' || c == '\r') c = ' ';
+      }
+      std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioInitialised_ = false;
+    backend_ = MakeSilentMusicPlayer();
+    return backend_->Init(setup);
+  }
+
+  std::unique_ptr<MusicPlayer> backend_;
+  bool audioInitialised_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<MusicPlayer> MakeMusicPlayer() { return std::make_unique<SystemMusicPlayer>(); }

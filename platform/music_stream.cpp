@@ -1,0 +1,51 @@
+#include "platform/music_stream.h"
+
+#include <algorithm>
+
+#include "platform/music_module.h"
+
+MusicStream::MusicStream(ModuleRenderer& renderer) : renderer_(renderer) {
+  Note(0, renderer_.Position());
+}
+
+int32_t MusicStream::rate() const { return renderer_.rate(); }
+
+int MusicStream::channels() const { return renderer_.channels(); }
+
+void MusicStream::Render(int16_t* out, uint64_t frames) {
+  const int channels = renderer_.channels();
+  while (frames > 0) {
+    const uint64_t step = std::min(frames, kStreamStep);
+    renderer_.Render(out, step);
+    out += step * channels;
+    frames -= step;
+    rendered_ += step;
+    // The library reports the tick that made the step's last sample: the change is
+    // dated at the end of the step, never before it is heard.
+    const uint32_t position = renderer_.Position();
+    if (position != history_[(oldest_ + count_ - 1) % kHistorySize].position) Note(rendered_, position);
+  }
+}
+
+void MusicStream::Note(uint64_t sample, uint32_t position) {
+  if (count_ == kHistorySize) {
+    // Only under an absurd tempo: lose the oldest change rather than the newest.
+    oldest_ = (oldest_ + 1) % kHistorySize;
+    --count_;
+  }
+  history_[(oldest_ + count_) % kHistorySize] = {sample, position};
+  ++count_;
+}
+
+uint32_t MusicStream::PositionAt(uint64_t audible) {
+  while (count_ > 1 && history_[(oldest_ + 1) % kHistorySize].sample <= audible) {
+    oldest_ = (oldest_ + 1) % kHistorySize;
+    --count_;
+  }
+  return history_[oldest_].position;
+}
+
+int32_t MusicStream::ClockAt(uint64_t audible) const {
+  const uint64_t units = audible * uint64_t(kMusicClockOne) / uint64_t(renderer_.rate());
+  return int32_t(uint32_t(units));
+}

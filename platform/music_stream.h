@@ -1,0 +1,53 @@
+// music_stream.h - a module rendered sample by sample, remembering where the music
+// was at each sample (inside the player only).
+//
+// Rendering goes in steps of kStreamStep frames; after each step the stream notes
+// the position if it changed, so a position is known for every sample rendered in
+// the last few seconds, to within one step. Players ask for the sample now audible.
+//
+//   MusicStream stream(renderer);
+//   stream.Render(buffer, frames);
+//   uint32_t position = stream.PositionAt(audible);  int32_t clock = stream.ClockAt(audible);
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+class ModuleRenderer;
+
+class MusicStream {
+ public:
+  static constexpr uint64_t kStreamStep = 64;  // frames: 1.5 ms at 44.1 kHz
+
+  explicit MusicStream(ModuleRenderer& renderer);
+
+  // `frames` interleaved frames into `out`.
+  void Render(int16_t* out, uint64_t frames);
+  uint64_t rendered() const { return rendered_; }
+  int32_t rate() const;
+  int channels() const;
+
+  // Where the music is when sample `audible` plays. Asked for samples in increasing
+  // order; earlier history is dropped as it goes.
+  uint32_t PositionAt(uint64_t audible);
+  // 1/65536 s of playback up to sample `audible`; wraps after nine hours like any
+  // 32-bit clock.
+  int32_t ClockAt(uint64_t audible) const;
+
+ private:
+  struct Change {
+    uint64_t sample;  // first sample rendered at this position
+    uint32_t position;
+  };
+  // A row lasts 10 ms at the fastest tempo, so this holds well over a 4 s queue.
+  static constexpr size_t kHistorySize = 2048;
+
+  void Note(uint64_t sample, uint32_t position);
+
+  ModuleRenderer& renderer_;
+  uint64_t rendered_ = 0;
+  std::array<Change, kHistorySize> history_;
+  size_t oldest_ = 0;  // ring index of the change in force at the last audible sample
+  size_t count_ = 0;
+};

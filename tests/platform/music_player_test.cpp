@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.h>
+#include <sys/stat.h>
+
+#include <cfenv>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "math3d/rounding.h"
+#include "platform/music_player.h"
+#include "platform/music_test_module.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using music_test::kRate;
+using music_test::PositionOfFrame;
+
+// What the music library makes of the module on its own, in its default rounding
+// mode and without dither: what every player must play.
+std::vector<int16_t> ReferencePcm(const std::vector<uint8_t>& bytes, uint64_t frames) {
+  DefaultRoundingScope rounding;
+  openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
+                                                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_NE(module, nullptr);
+  if (!module) return {};
+  openmpt_module_ctl_set_integer(module, "dither", 0);
+  openmpt_module_set_repeat_count(module, -1);
+  std::vector<int16_t> pcm(frames * 2);
+  for (uint64_t done = 0; done < frames;) {
+    const size_t got = openmpt_module_read_interleaved_stereo(module, kRate, frames - done, pcm.data() + done * 2);
+    EXPECT_GT(got, 0u);
+    if (got == 0) break;
+    done += got;
+  }
+  openmpt_module_destroy(module);
+  return pcm;
+}
+
+uint32_t Packed(music_test::Position position) { return PackMusicPosition(position.order, position.row); }
+
+// Position once `frames` samples have been heard: that of the last one.
+uint32_t ExpectedPosition(uint64_t frames) { return frames == 0 ? 0 : Packed(PositionOfFrame({}, frames - 1)); }
+
+int32_t ClockOf(uint64_t frames) { return int32_t(frames * kMusicClockOne / kRate); }
+
+class MusicPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
+    unsetenv("IMSSETUP");
+    setup_.setupScreen = 0;
+  }
+  void TearDown() override { std::fesetround(FE_TONEAREST); }
+
+  // Init, open, load and upload, as the show does; true when all of them succeed.
+  bool Prepare(MusicPlayer& player, const std::vector<uint8_t>& bytes) {
+    MusicFile file;
+    const bool ready = player.Init(setup_) && file.Open(dir_.Write("module.xm", bytes)) &&
+                       player.LoadModule(file, module_) == kMusicLoaded;
+    file.Close();
+    return ready && player.UploadSamples(module_);
+  }
+
+  TempDir dir_;
+  MusicSetup setup_;
+  MusicModule module_;
+};
+
+TEST_F(MusicPlayerTest, SetupRecordDefaults) {
+  const MusicSetup setup;
+  const int32_t fields[] = {setup.soundOff,  setup.setupScreen,   setup.mixingRate, setup.stereo, setup.sixteenBit,
+                            setup.interpolation, setup.amplification, setup.panning, setup.reverb,  setup.chorus,
+                            setup.surround, setup.bufferLength, setup.minimumChunk};
+  const int32_t defaults[] = {0, 1, 44100, 1, 1, 1, 100, 100, 0, 0, 0, 8192, 0};
+  static_assert(sizeof(MusicSetup) == sizeof(defaults), "13 fields of 32 bits, nothing else");
+  for (size_t i = 0; i < std::size(defaults); ++i) EXPECT_EQ(fields[i], defaults[i]) << "field " << i;
+}
+
+TEST_F(MusicPlayerTest, OpenAndLoadFailures) {
+  std::vector<uint8_t> truncated = music_test::BuildXm();
+  truncated.resize(40);
+  struct Case {
+    const char* name;
+    std::string path;
+    bool opens;
+    int loaded;
+  } cases[] = {
+      {"module", dir_.Write("good.xm", music_test::BuildXm()), true, kMusicLoaded},
+      {"missing", dir_.File("missing.xm"), false, 0},
+      {"directory", dir_.Path().string(), false, 0},
+      {"empty", dir_.Write("empty.xm", {}), true, kMusicNotAModule},
+      {"garbage", dir_.Write("garbage.xm", std::vector<uint8_t>(3000, 0x5A)), true, kMusicNotAModule},
+      {"truncated header", dir_.Write("short.xm", truncated), true, kMusicNotAModule},
+      {"another format", dir_.Write("song.mod", music_test::BuildMod()), true, kMusicNotXm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto player = MakeOfflineMusicPlayer(60, false);
+    ASSERT_TRUE(player->Init(setup_));
+    MusicFile file;
+    ASSERT_EQ(file.Open(c.path), c.opens);
+    if (!c.opens) {
+      MusicModule module;
+      EXPECT_EQ(player->LoadModule(file, module), kMusicReadError);
+      continue;
+    }
+    MusicModule module;
+    EXPECT_EQ(player->LoadModule(file, module), c.loaded);
+    EXPECT_EQ(module.IsLoaded(), c.loaded == kMusicLoaded);
+    EXPECT_EQ(player->UploadSamples(module), c.loaded == kMusicLoaded);
+  }
+}
+
+// The show runs in round-toward-minus-infinity; the music must not notice.
+TEST_F(MusicPlayerTest, OfflinePlayerIsExactUnderTheShowsRounding) {
+  constexpr int kFps = 60;
+  constexpr int kFrames = 100;  // past the song's end: it loops from its restart position
+  UseShowRounding();
+  auto player = MakeOfflineMusicPlayer(kFps, true);
+  const std::vector<uint8_t> bytes = music_test::BuildXm();
+  ASSERT_TRUE(Prepare(*player, bytes));
+  ASSERT_TRUE(player->Start(module_));
+  ASSERT_TRUE(player->IdleRoutine());
+  bool sawRestart = false;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    player->IdleRoutine()();
+    const uint64_t samples = uint64_t(frame) * kRate / kFps;
+    ASSERT_EQ(player->SamplesRendered(), samples) << "frame " << frame;
+    ASSERT_EQ(player->Clock(), ClockOf(samples)) << "frame " << frame;
+    ASSERT_EQ(player->Position(), ExpectedPosition(samples)) << "frame " << frame;
+    sawRestart |= samples > 8 * music_test::kRowFrames && player->Position() >> 16 == 1;
+  }
+  EXPECT_TRUE(sawRestart);
+  EXPECT_EQ(std::fegetround(), FE_DOWNWARD);
+  const uint64_t samples = player->SamplesRendered();
+  ASSERT_EQ(player->Pcm().size(), samples * 2);
+  const std::vector<int16_t> expected = ReferencePcm(bytes, samples);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), player->Pcm().begin()));
+  player->Stop();
+  player->FreeModule(module_);
+  EXPECT_FALSE(module_.IsLoaded());
+  player->Close();
+}
+
+TEST_F(MusicPlayerTest, SilentPlayerFollowsItsClock) {
+  std::chrono::nanoseconds now = std::chrono::seconds(1000);
+  auto player = MakeSilentMusicPlayer([&] { return now; });
+  ASSERT_TRUE(Prepare(*player, music_test::BuildXm()));
+  ASSERT_TRUE(player->Start(module_));
+  EXPECT_TRUE(player->IdleRoutine());
+  EXPECT_EQ(player->Clock(), 0);
+  EXPECT_EQ(player->Position(), 0u);
+  const auto start = now;
+  struct Step {
+    std::chrono::nanoseconds elapsed;
+    uint64_t frames;  // heard by then
+  } steps[] = {
+      {std::chrono::microseconds(999), 44},  // 44.06 frames
+      {std::chrono::milliseconds(60), 2646},
+      {std::chrono::milliseconds(61), 2690},
+      {std::chrono::milliseconds(300), 13230},
+      {std::chrono::milliseconds(200), 13230},  // a clock that goes back changes nothing
+      {std::chrono::seconds(3), 3 * 44100},
+      {std::chrono::seconds(30), 30 * 44100},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.elapsed.count());
+    now = start + step.elapsed;
+    if (step.frames % 2) player->IdleRoutine()();
+    EXPECT_EQ(player->Clock(), ClockOf(step.frames));
+    EXPECT_EQ(player->Position(), ExpectedPosition(step.frames));
+  }
+  player->Stop();
+  const int32_t stopped = player->Clock();
+  now += std::chrono::seconds(1);
+  EXPECT_EQ(player->Clock(), stopped);
+  player->FreeModule(module_);
+  player->Close();
+}
+
+TEST_F(MusicPlayerTest, ScriptedPlayerStepsThroughItsTable) {
+  auto player = MakeScriptedMusicPlayer({{0, 0, 0}, {0, 1, 100}, {4, 63, -5}});
+  MusicFile file;
+  ASSERT_TRUE(player->Init(setup_));
+  ASSERT_TRUE(file.Open(dir_.Write("anything.xm", {1, 2, 3})));
+  ASSERT_EQ(player->LoadModule(file, module_), kMusicLoaded);
+  ASSERT_TRUE(player->UploadSamples(module_));
+  ASSERT_TRUE(player->Start(module_));
+  const uint32_t positions[] = {0, 0x000100, 0x043F00, 0x043F00};
+  const int32_t clocks[] = {0, 100, -5, -5};
+  for (size_t frame = 0; frame < std::size(positions); ++frame) {
+    player->IdleRoutine()();
+    EXPECT_EQ(player->Position(), positions[frame]) << frame;
+    EXPECT_EQ(player->Clock(), clocks[frame]) << frame;
+  }
+
+  struct Failing {
+    MusicStep step;
+    bool init, load, upload, start;
+  } failures[] = {{MusicStep::kInit, false, true, true, true},
+                  {MusicStep::kLoad, true, false, true, true},
+                  {MusicStep::kUpload, true, true, false, true},
+                  {MusicStep::kStart, true, true, true, false}};
+  for (const Failing& f : failures) {
+    auto failing = MakeScriptedMusicPlayer({}, f.step);
+    MusicModule module;
+    EXPECT_EQ(failing->Init(setup_), f.init);
+    EXPECT_EQ(failing->LoadModule(file, module) == kMusicLoaded, f.load);
+    EXPECT_EQ(failing->UploadSamples(module), f.upload);
+    EXPECT_EQ(failing->Start(module), f.start);
+  }
+}
+
+// The system player through SDL's disk audio driver, which writes what the device
+// plays to a file: headerless signed 16-bit stereo.
+class DiskAudioTest : public MusicPlayerTest {
+ protected:
+  void SetUp() override {
+    MusicPlayerTest::SetUp();
+    output_ = dir_.File("audio.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    MusicPlayerTest::TearDown();
+  }
+
+  uint64_t FramesWritten() const {
+    struct stat info;
+    return stat(output_.c_str(), &info) == 0 ? uint64_t(info.st_size) / 4 : 0;
+  }
+
+  std::vector<int16_t> Written() const {
+    std::ifstream file(output_, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> pcm(bytes.size() / 2);
+    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+    return pcm;
+  }
+
+  std::string output_;
+};
+
+// A device buffer is at most this many frames; the disk driver's file is written
+// through stdio, so it may lag the device by one stdio buffer.
+constexpr uint64_t kLargestDeviceFrames = 4096;
+constexpr uint64_t kStdioLagFrames = 8192 / 4;
+// Waits for the disk driver's thread with a generous cap; nothing here is timed.
+constexpr auto kPatience = std::chrono::seconds(20);
+
+TEST_F(DiskAudioTest, DevicePlaysExactlyTheRenderedSamples) {
+  setenv("SDL_DISKAUDIODELAY", "0", 1);  // the driver writes as fast as it can
+  setup_.bufferLength = kMusicClockOne / 2;
+  auto player = MakeMusicPlayer();
+  const std::vector<uint8_t> bytes = music_test::BuildXm();
+  ASSERT_TRUE(Prepare(*player, bytes));
+  ASSERT_TRUE(player->Start(module_));
+  ASSERT_TRUE(player->IdleRoutine());
+  // Without top-ups the device plays the queue, then silence that is not counted.
+  const uint64_t queued = kRate / 2;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (FramesWritten() < queued + kStdioLagFrames && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const int32_t clock = player->Clock();
+  const uint32_t position = player->Position();
+  player->Stop();
+  player->FreeModule(module_);
+  player->Close();
+
+  EXPECT_LE(clock, ClockOf(queued));
+  EXPECT_GE(clock, ClockOf(queued - kLargestDeviceFrames));
+  EXPECT_EQ(position, ExpectedPosition(uint64_t(clock) * kRate / kMusicClockOne + 1));
+  const std::vector<int16_t> written = Written();
+  ASSERT_GE(written.size(), queued * 2);
+  const std::vector<int16_t> expected = ReferencePcm(bytes, queued);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin()));
+  EXPECT_TRUE(std::all_of(written.begin() + queued * 2, written.end(), [](int16_t s) { return s == 0; }));
+}
+
+TEST_F(DiskAudioTest, PositionAndClockFollowTheDevice) {
+  setup_.bufferLength = 2 * kMusicClockOne;  // never runs dry while the test reads
+  setup_.minimumChunk = kMusicClockOne / 10;
+  auto player = MakeMusicPlayer();
+  ASSERT_TRUE(Prepare(*player, music_test::BuildXm()));
+  ASSERT_TRUE(player->Start(module_));
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  int32_t previous = 0;
+  int reads = 0;
+  while (previous < ClockOf(kRate / 3) && std::chrono::steady_clock::now() < deadline) {
+    player->IdleRoutine()();
+    const uint64_t before = FramesWritten();
+    const uint32_t position = player->Position();
+    const int32_t clock = player->Clock();
+    const uint64_t after = FramesWritten();
+    const uint64_t heard = uint64_t(clock) * kRate / kMusicClockOne;  // one frame short at most
+    ASSERT_GE(clock, previous);
+    ASSERT_GE(heard + 1 + kLargestDeviceFrames, before);
+    ASSERT_LE(heard, after + kStdioLagFrames);
+    // Both come from the same sample, up to one render step of dating.
+    const uint32_t early = ExpectedPosition(heard > 64 ? heard - 64 : 0), late = ExpectedPosition(heard + 1);
+    ASSERT_TRUE(position == early || position == late) << std::hex << position << " at frame " << heard;
+    previous = clock;
+    ++reads;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_GE(previous, ClockOf(kRate / 3));
+  EXPECT_GT(reads, 1);
+  player->Stop();
+  player->FreeModule(module_);
+  player->Close();
+}
+
+TEST_F(MusicPlayerTest, WithoutAnOutputDevicePlaysSilentlyAndSaysSoOnce) {
+  struct Case {
+    const char* driver;  // nullptr: sound off, nothing is opened
+    int32_t soundOff;
+    size_t stderrLines;
+  } cases[] = {{"no_such_driver", 0, 1}, {"no_such_driver", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.soundOff);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    setup_.soundOff = c.soundOff;
+    auto player = MakeMusicPlayer();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const bool ready = Prepare(*player, music_test::BuildXm());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), ptrdiff_t(c.stderrLines)) << errors;
+    ASSERT_TRUE(player->Start(module_));
+    EXPECT_TRUE(player->IdleRoutine());
+    EXPECT_GE(player->Clock(), 0);
+    player->Stop();
+    player->FreeModule(module_);
+    player->Close();
+  }
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
