@@ -1,5 +1,7 @@
 #include "scene_fixture.h"
 
+#include "scenefile/chunk_ids.h"
+
 namespace {
 
 [[noreturn]] void ThrowFatal(std::string_view message) { throw FatalExit{std::string(message)}; }
@@ -64,4 +66,20 @@ TdsLight MakeLight(std::string name, VECTOR position, bool spot) {
   light.position = position;
   light.spot = spot;
   return light;
+}
+
+std::vector<uint8_t> FileWithKeyframer(const std::vector<TdsObject>& objects,
+                                       const std::function<void(ChunkWriter&)>& keyframer) {
+  ChunkWriter w;
+  w.Open(tds::kMain);
+  w.Open(tds::kEditor);
+  for (const TdsObject& object : objects) {
+    WriteMeshObjectBlock(w, object);
+  }
+  w.Close();
+  w.Open(tds::kKeyframer);
+  keyframer(w);
+  w.Close();
+  w.Close();
+  return w.Bytes();
 }

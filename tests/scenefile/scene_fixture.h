@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,3 +42,8 @@ class SceneFileTest : public ::testing::Test {
 // A cube of side 2 around `centre`, 8 vertices and 12 faces wound outwards.
 TdsObject MakeCube(std::string name, VECTOR centre = {});
 TdsLight MakeLight(std::string name, VECTOR position, bool spot = false);
+
+// A file holding the objects' meshes, then a keyframer made by `keyframer` (which
+// writes the nodes; the keyframer chunk itself is opened and closed here).
+std::vector<uint8_t> FileWithKeyframer(const std::vector<TdsObject>& objects,
+                                       const std::function<void(ChunkWriter&)>& keyframer);
