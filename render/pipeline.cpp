@@ -1,0 +1,186 @@
+// The scene drawing pipeline shared by the three entry points: animate, transform
+// every vertex once, then per face reject, clip, project and record a polygon, and
+// finally rasterise the recorded polygons.
+#include <cmath>
+
+#include "math3d/matrix.h"
+#include "math3d/track.h"
+#include "render/clip.h"
+#include "render/render.h"
+#include "render/round_down.h"
+#include "render/scan.h"
+#include "render/scratch.h"
+#include "scenefile/scene.h"
+
+namespace {
+
+enum class Variant { kEnvMapped, kWireframe, kEnvMappedAdditive };
+
+// Environment coordinates span the map once as the rotated normal sweeps -1 to 1.
+constexpr float kMapCentre = 127.5f;
+
+// Clipped corners land inside the window by construction; the clamp only catches
+// what rounding pushes past it by a hair, so that no fill or outline pixel, nor an
+// outline's neighbour, can leave the frame.
+constexpr float kWindowLeft = kCentreX - kWindowHalfWidth;
+constexpr float kWindowRight = kCentreX + kWindowHalfWidth;
+constexpr float kWindowTop = kCentreY - kWindowHalfHeight;
+constexpr float kWindowBottom = kCentreY + kWindowHalfHeight;
+
+float ClampTo(float value, float lo, float hi) {
+  if (!(value >= lo)) return lo;  // NaN too
+  if (!(value <= hi)) return hi;
+  return value;
+}
+
+VECTOR PositionOf(POSTRACK& track, const VECTOR& still) {
+  return track.keyCount == 1 ? still : EvaluatePositionTrack(track);
+}
+
+MATRIX RotationOf(ROTTRACK& track, const MATRIX& still) {
+  return track.keyCount == 1 ? still : EvaluateRotationTrack(track);
+}
+
+MATRIX Translation(const VECTOR& by) {
+  MATRIX m;
+  SetTranslation(m, by.x, by.y, by.z);
+  return m;
+}
+
+MATRIX ViewMatrix(Scene& scene) {
+  const VECTOR eye = PositionOf(scene.cameraPositionTrack, scene.cameraPosition);
+  const VECTOR target = PositionOf(scene.cameraTargetTrack, scene.cameraTarget);
+  MATRIX look;
+  SetLookAlong(look, target - eye);
+  return look * Translation(VECTOR(-eye.x, -eye.y, -eye.z));
+}
+
+// Change of u and v per pixel to the right, from the unclipped triangle's projection
+// (Cramer's rule on the screen-space plane). An edge-on face steps by nothing.
+void Gradients(const CVERTEX& a, const CVERTEX& b, const CVERTEX& c, float& dudx, float& dvdx) {
+  const float ya = a.screenY - b.screenY;
+  const float yc = c.screenY - b.screenY;
+  const float w = 1.0f / ((a.screenX - b.screenX) * yc - (c.screenX - b.screenX) * ya);
+  dudx = w * ((a.u - b.u) * yc - (c.u - b.u) * ya);
+  dvdx = w * ((a.v - b.v) * yc - (c.v - b.v) * ya);
+  if (!std::isfinite(dudx)) dudx = 0;
+  if (!std::isfinite(dvdx)) dvdx = 0;
+}
+
+template <Variant kVariant>
+void DrawScene(Renderer& renderer, uint32_t* frame) {
+  constexpr bool kFilled = kVariant != Variant::kWireframe;
+  renderer.target = frame;
+  SetupFrustum(renderer);
+  Scene& scene = *renderer.scene;
+  PrepareScene(scene);
+  RenderScratch& scratch = *scene.renderScratch;
+  CVERTEX* const clipVertices = scratch.clipVertices.data();
+  ScreenVertex* nextCorner = scratch.screenVertexPool.data();
+  ScreenVertex* const cornersEnd = nextCorner + scratch.screenVertexPool.size();
+  ScreenPolygon* nextRecord = scratch.faceRecordPool.data();
+  ScreenPolygon** const drawList = scratch.drawList.data();
+  uint32_t polygonCount = 0;
+  const float f = scene.focalLength;
+  const MATRIX view = ViewMatrix(scene);
+
+  for (OBJECT& object : scene.objects) {
+    const VECTOR position = PositionOf(object.positionTrack, object.position);
+    const MATRIX rotation = RotationOf(object.rotationTrack, object.rotation);
+    const MATRIX toCamera = view * (Translation(position) * rotation);
+    if (object.flags & kObjectRecomputeNormals) ComputeNormals(scene, object);
+
+    for (uint32_t k = object.firstVertex; k < object.endVertex; ++k) {
+      const VERTEX& vertex = scene.vertices[k];
+      CVERTEX& out = clipVertices[k];
+      out.position = Transform(vertex.position, toCamera);
+      out.outcode = 0;
+      for (const PLANE& plane : renderer.planes) ClassifyVertex(plane, out);
+      // Not finite at z = 0; such values only ever reach the gradients.
+      out.screenX = (out.position.x * f) / out.position.z + kCentreX;
+      out.screenY = kCentreY - (out.position.y * f) / out.position.z;
+      if constexpr (kFilled) {
+        out.normal = Transform(vertex.normal, rotation);
+        out.u = kMapCentre + kMapCentre * out.normal.x;
+        out.v = kMapCentre + kMapCentre * out.normal.y;
+      }
+    }
+
+    for (uint32_t faceIndex = object.firstFace; faceIndex < object.endFace; ++faceIndex) {
+      const FACE& face = scene.faces[faceIndex];
+      clipBufferA[0] = clipVertices[face.a];
+      clipBufferA[1] = clipVertices[face.b];
+      clipBufferA[2] = clipVertices[face.c];
+      const CVERTEX& a = clipBufferA[0];
+      const CVERTEX& b = clipBufferA[1];
+      const CVERTEX& c = clipBufferA[2];
+      if (a.outcode + b.outcode + c.outcode == 0) continue;
+      if constexpr (kVariant == Variant::kEnvMapped) {
+        // Counter-clockwise on the screen as the viewer sees it; NaN counts as back.
+        if (!(Dot(Cross(a.position, b.position), c.position) >= 0)) continue;
+      }
+      float dudx = 0;
+      float dvdx = 0;
+      if constexpr (kFilled) Gradients(a, b, c, dudx, dvdx);
+
+      const uint32_t count = ClipToFrustum(renderer);
+      if (count < 3 || count > static_cast<uint32_t>(cornersEnd - nextCorner)) continue;
+
+      ScreenPolygon& polygon = *nextRecord;
+      polygon.vertices = nextCorner;
+      polygon.count = count;
+      float depthSum = 0;
+      bool atEye = false;
+      for (uint32_t i = 0; i < count; ++i) {
+        const CVERTEX& clipped = clipBufferB[i];
+        const float z = clipped.position.z;
+        // Only a face through the eye itself leaves a corner at z <= 0 inside the side
+        // planes; it has no projection, and the polygon is dropped.
+        if (!(z > 0)) {
+          atEye = true;
+          break;
+        }
+        ScreenVertex& corner = nextCorner[i];
+        corner.x = ClampTo((clipped.position.x * f) / z + kCentreX, kWindowLeft, kWindowRight);
+        corner.y = ClampTo(kCentreY - (clipped.position.y * f) / z, kWindowTop, kWindowBottom);
+        corner.yCeil = CeilAsFloat(corner.y);
+        if constexpr (kFilled) {
+          corner.u = clipped.u;
+          corner.v = clipped.v;
+          depthSum += z;
+        }
+      }
+      if (atEye) continue;
+      if constexpr (kFilled) {
+        polygon.depthKey = DepthKey(depthSum, count);
+        polygon.dudx = dudx;
+        polygon.dvdx = dvdx;
+      } else {
+        polygon.colour = object.colour;
+      }
+      nextCorner += count;
+      ++nextRecord;
+      drawList[polygonCount++] = &polygon;
+    }
+  }
+
+  if constexpr (kFilled) {
+    if (polygonCount >= 1) SortDrawList(drawList, 0, static_cast<int32_t>(polygonCount) - 1);
+  }
+  // Farthest first, so nearer polygons overwrite it.
+  for (uint32_t i = polygonCount; i-- > 0;) {
+    if constexpr (kVariant == Variant::kEnvMapped) FillEnvMapped(*drawList[i], renderer.texture, frame);
+    if constexpr (kVariant == Variant::kEnvMappedAdditive) FillEnvMappedAdditive(*drawList[i], renderer.texture, frame);
+    if constexpr (kVariant == Variant::kWireframe) DrawOutline(*drawList[i], frame);
+  }
+}
+
+}  // namespace
+
+void DrawEnvMapped(Renderer& renderer, uint32_t* frame) { DrawScene<Variant::kEnvMapped>(renderer, frame); }
+
+void DrawWireframe(Renderer& renderer, uint32_t* frame) { DrawScene<Variant::kWireframe>(renderer, frame); }
+
+void DrawEnvMappedAdditive(Renderer& renderer, uint32_t* frame) {
+  DrawScene<Variant::kEnvMappedAdditive>(renderer, frame);
+}
