@@ -21,6 +21,8 @@ namespace {
 // program again under xvfb-run with only the inner tests and this variable set.
 constexpr const char* kInnerVariable = "SHOW_DISPLAY_XVFB_INNER";
 constexpr const char* kInnerFilter = "--gtest_filter=WindowDisplayInXvfb.*";
+// Without -noreset the server restarts whenever its last client leaves, and the next
+// window opened in that moment finds no display.
 
 // Sets or clears an environment variable for one scope.
 class ScopedEnvironment {
@@ -170,7 +172,7 @@ TEST(WindowDisplay, ShowsEveryDepthInXvfb) {
     GTEST_SKIP() << "needs xvfb-run and ImageMagick's import";
   }
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' env ") + kInnerVariable + "=1 '" + self +
+  std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' env ") + kInnerVariable + "=1 '" + self +
                         "' " + kInnerFilter + " 2>&1";
   std::FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
