@@ -1,0 +1,24 @@
+#include "effects/part_steps.h"
+
+#include "bitmap/blit.h"
+#include "math3d/track.h"
+#include "show/assets.h"
+#include "show/frame.h"
+
+void SetCameraPingPong(Scene& scene) {
+  scene.cameraPositionTrack.loopMode |= kLoopReverse;
+  scene.cameraTargetTrack.loopMode |= kLoopReverse;
+}
+
+void DrawScene(Scene& scene, const Bitmap& environment, DrawEntry entry) {
+  renderer->scene = &scene;
+  renderer->texture = environment.pixels.data();
+  entry(*renderer, currentFrame);
+}
+
+void ScrollColumns(double e) {
+  // Column speeds in pixels per unit of e; the slowest barely moves.
+  BlitSubtract(*scroll5, 0, Trunc(-0.25 * e), currentFrame);
+  BlitSubtract(*scroll5, 100, Trunc(-0.125 * e), currentFrame);
+  BlitSubtract(*scroll5, 200, Trunc(-0.075 * e), currentFrame);
+}
