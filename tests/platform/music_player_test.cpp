@@ -228,7 +228,6 @@ class DiskAudioTest : public MusicPlayerTest {
   void TearDown() override {
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
     MusicPlayerTest::TearDown();
   }
 
@@ -255,67 +254,102 @@ constexpr uint64_t kStdioLagFrames = 8192 / 4;
 // Waits for the disk driver's thread with a generous cap; nothing here is timed.
 constexpr auto kPatience = std::chrono::seconds(20);
 
+// SDL plays silence while a device is paused, that is until the player starts: the
+// frame where the player's first sample landed in the file, found by the first
+// sound, or SIZE_MAX.
+size_t LeadingSilence(const std::vector<int16_t>& written, const std::vector<int16_t>& reference) {
+  const auto sound = [](int16_t sample) { return sample != 0; };
+  const size_t heard = size_t(std::find_if(written.begin(), written.end(), sound) - written.begin());
+  const size_t made = size_t(std::find_if(reference.begin(), reference.end(), sound) - reference.begin());
+  if (made == reference.size() || heard == written.size() || heard < made || (heard - made) % 2) return SIZE_MAX;
+  return (heard - made) / 2;
+}
+
 TEST_F(DiskAudioTest, DevicePlaysExactlyTheRenderedSamples) {
-  setenv("SDL_DISKAUDIODELAY", "0", 1);  // the driver writes as fast as it can
-  setup_.bufferLength = kMusicClockOne / 2;
+  setup_.bufferLength = kMusicClockOne / 4;
+  const uint64_t queued = kRate / 4;
   auto player = MakeMusicPlayer();
   const std::vector<uint8_t> bytes = music_test::BuildXm();
   ASSERT_TRUE(Prepare(*player, bytes));
   ASSERT_TRUE(player->Start(module_));
   ASSERT_TRUE(player->IdleRoutine());
-  // Without top-ups the device plays the queue, then silence that is not counted.
-  const uint64_t queued = kRate / 2;
+  // No top-ups: the device plays the queue, then silence that the clock ignores.
+  // Once the file has grown by the queue and two buffers of each kind, the device
+  // has taken all of it (the file lags it by at most one of each).
+  const uint64_t drained = FramesWritten() + queued + 2 * (kLargestDeviceFrames + kStdioLagFrames);
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (FramesWritten() < queued + kStdioLagFrames && std::chrono::steady_clock::now() < deadline) {
+  while (FramesWritten() < drained && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   const int32_t clock = player->Clock();
-  const uint32_t position = player->Position();
   player->Stop();
   player->FreeModule(module_);
   player->Close();
 
-  EXPECT_LE(clock, ClockOf(queued));
+  // Everything was taken; the last device buffer of it is still on its way out.
+  EXPECT_LT(clock, ClockOf(queued));
   EXPECT_GE(clock, ClockOf(queued - kLargestDeviceFrames));
-  EXPECT_EQ(position, ExpectedPosition(uint64_t(clock) * kRate / kMusicClockOne + 1));
   const std::vector<int16_t> written = Written();
-  ASSERT_GE(written.size(), queued * 2);
   const std::vector<int16_t> expected = ReferencePcm(bytes, queued);
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin()));
-  EXPECT_TRUE(std::all_of(written.begin() + queued * 2, written.end(), [](int16_t s) { return s == 0; }));
+  const size_t silence = LeadingSilence(written, expected);
+  ASSERT_NE(silence, SIZE_MAX);
+  ASSERT_GE(written.size(), (silence + queued) * 2);
+  const size_t played = queued;
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + silence * 2));
+  EXPECT_TRUE(std::all_of(written.begin() + (silence + played) * 2, written.end(), [](int16_t s) { return !s; }));
 }
 
 TEST_F(DiskAudioTest, PositionAndClockFollowTheDevice) {
-  setup_.bufferLength = 2 * kMusicClockOne;  // never runs dry while the test reads
-  setup_.minimumChunk = kMusicClockOne / 10;
+  // A short queue, so that it wraps around a few times; topped up every few
+  // milliseconds, it still never runs dry.
+  setup_.bufferLength = kMusicClockOne / 2;
+  setup_.minimumChunk = kMusicClockOne / 20;
+  const int32_t playFor = ClockOf(kRate * 5 / 4);
   auto player = MakeMusicPlayer();
-  ASSERT_TRUE(Prepare(*player, music_test::BuildXm()));
+  const std::vector<uint8_t> bytes = music_test::BuildXm();
+  ASSERT_TRUE(Prepare(*player, bytes));
   ASSERT_TRUE(player->Start(module_));
+  struct Reading {
+    uint64_t before, after;  // frames in the file around the queries
+    uint64_t heard;          // by the clock, one frame short at most
+  };
+  std::vector<Reading> readings;
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   int32_t previous = 0;
-  int reads = 0;
-  while (previous < ClockOf(kRate / 3) && std::chrono::steady_clock::now() < deadline) {
+  while (previous < playFor && std::chrono::steady_clock::now() < deadline) {
     player->IdleRoutine()();
     const uint64_t before = FramesWritten();
     const uint32_t position = player->Position();
     const int32_t clock = player->Clock();
     const uint64_t after = FramesWritten();
-    const uint64_t heard = uint64_t(clock) * kRate / kMusicClockOne;  // one frame short at most
+    const uint64_t heard = uint64_t(clock) * kRate / kMusicClockOne;
     ASSERT_GE(clock, previous);
-    ASSERT_GE(heard + 1 + kLargestDeviceFrames, before);
-    ASSERT_LE(heard, after + kStdioLagFrames);
     // Both come from the same sample, up to one render step of dating.
     const uint32_t early = ExpectedPosition(heard > 64 ? heard - 64 : 0), late = ExpectedPosition(heard + 1);
     ASSERT_TRUE(position == early || position == late) << std::hex << position << " at frame " << heard;
+    readings.push_back({before, after, heard});
     previous = clock;
-    ++reads;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  EXPECT_GE(previous, ClockOf(kRate / 3));
-  EXPECT_GT(reads, 1);
   player->Stop();
   player->FreeModule(module_);
   player->Close();
+  EXPECT_GE(previous, playFor);
+  EXPECT_GT(readings.size(), 1u);
+
+  const std::vector<int16_t> written = Written();
+  const uint64_t heard = readings.back().heard;
+  const std::vector<int16_t> expected = ReferencePcm(bytes, heard);
+  const size_t silence = LeadingSilence(written, expected);
+  ASSERT_NE(silence, SIZE_MAX);
+  ASSERT_GE(written.size(), (silence + heard) * 2);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + silence * 2));
+  // The clock trails what the device has taken by its buffer, never more.
+  for (const Reading& r : readings) {
+    SCOPED_TRACE(r.heard);
+    EXPECT_GE(r.heard + 1 + kLargestDeviceFrames + silence, r.before);
+    EXPECT_LE(r.heard + silence, r.after + kStdioLagFrames);
+  }
 }
 
 TEST_F(MusicPlayerTest, WithoutAnOutputDevicePlaysSilentlyAndSaysSoOnce) {
