@@ -1,0 +1,63 @@
+// grid_warp.h - draws a 256x256 texture into the frame through a coarse grid of
+// texture coordinates, one grid point per 8x8 block of pixels.
+//
+//   FillWobbleGrid(16, ShowClock);              // or write u, v (and light) yourself
+//   GridWarpCopy(gridBuffer, currentFrame + 20 * kFrameWidth, texture1->pixels.data(), 40, 15);
+//
+// The rectangle is 8*cellColumns wide and 8*cellRows high and reads grid rows 0 to
+// cellRows, columns 0 to cellColumns; the caller keeps it inside the frame. Texture
+// coordinates wrap: the texel index is (row*256 + column) mod 65536.
+#pragma once
+
+#include <cstdint>
+
+struct GridPoint {
+  int32_t u;       // texture column, whole texels
+  int32_t v;       // texture row, whole texels
+  int32_t red;     // shade values: kept for the layout, nothing reads them
+  int32_t green;
+  int32_t blue;
+  int32_t light;   // GridWarpAddLit only: one unit adds about four colour levels
+  int32_t picture; // kept for the layout, nothing reads it
+};
+
+constexpr int kGridColumns = 81;  // the row stride of every grid walk
+constexpr int kGridRows = 51;
+constexpr int kGridCellSize = 8;  // pixels per cell side
+constexpr int kGridTextureSize = 256;
+
+// kGridRows x kGridColumns points, row-major; not initialised: a part writes every
+// point it then draws with.
+extern GridPoint* gridBuffer;
+
+// Allocates gridBuffer once, at start-up; failure ends the show.
+void AllocateGridBuffer();
+
+// Per channel: the texel (all 32 bits) / min(d + s, 255) / max(d - s, 0) /
+// min(max(s + d + light term, 0), 255). All but the copy write a top byte of 0.
+void GridWarpCopy(const GridPoint* grid, uint32_t* destination, const uint32_t* texture, uint32_t cellColumns,
+                  uint32_t cellRows);
+void GridWarpAdd(const GridPoint* grid, uint32_t* destination, const uint32_t* texture, uint32_t cellColumns,
+                 uint32_t cellRows);
+void GridWarpSubtract(const GridPoint* grid, uint32_t* destination, const uint32_t* texture, uint32_t cellColumns,
+                      uint32_t cellRows);
+void GridWarpAddLit(const GridPoint* grid, uint32_t* destination, const uint32_t* texture, uint32_t cellColumns,
+                    uint32_t cellRows);
+
+// Writes u and v of grid rows 0 to rows-1, columns 0 to 40, from the show time t
+// (seconds): the texture lies mirrored about its diagonal, 8 texels per grid step,
+// wobbling by up to 127.5 texels.
+void FillWobbleGrid(int rows, double t);
+
+// The two layers of the number warp, over the same rows and columns: the same
+// diagonal mirror with other wobbles, the second faster.
+enum class NumberLayer { kFirst, kSecond };
+void FillNumberGrid(NumberLayer layer, int rows, double t);
+
+// The grid-row and grid-column terms of the wobble formulas, shared with the parts
+// that fill the grid their own way. 1/13 is the nearest double, applied twice.
+inline double WobbleRowTerm(int i) {
+  constexpr double kOneThirteenth = 0x1.3b13b13b13b14p-4;
+  return i * kOneThirteenth * kOneThirteenth;
+}
+inline double WobbleColumnTerm(int j) { return (j - 20.5) * 0.025; }
