@@ -65,6 +65,8 @@ struct Scene {
   // Loads a .3ds file named as the show writes it ("data\\3ds\\scene1.3ds"); does not
   // return on failure.
   explicit Scene(std::string_view path);
+  // Reads a file's bytes already in memory (fuzzers, tests); `name` is for messages.
+  Scene(std::string_view name, std::vector<uint8_t> bytes);
 
   std::vector<VERTEX> vertices;  // vertexCount long
   std::vector<FACE> faces;       // faceCount long

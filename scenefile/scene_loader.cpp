@@ -62,6 +62,11 @@ void ReadWholeFile(std::string_view path) {
     Fatal(" file open error error " + std::string(path));
   }
   reader.bytes.clear();
+  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+    const long size = std::ftell(file.get());
+    reader.bytes.reserve(size > 0 ? static_cast<size_t>(size) : 0);
+    std::rewind(file.get());
+  }
   uint8_t block[1 << 16];
   for (;;) {
     const size_t got = std::fread(block, 1, sizeof block, file.get());
@@ -84,45 +89,55 @@ void RunPass(ChunkTable table) {
   WalkChunks(reader.bytes.size());
 }
 
-}  // namespace
-
-Scene::Scene(std::string_view path) {
-  reader.scene = this;
-  reader.path = path;
+void Load(Scene& scene) {
+  reader.scene = &scene;
   reader.currentObject.reset();  // a file's tracks never reach another scene
-  cameraPosition = {};
-  cameraTarget = {};
-  ReadWholeFile(path);
+  scene.cameraPosition = {};
+  scene.cameraTarget = {};
   if (reader.bytes.size() < tds::kChunkHeaderSize ||
       (reader.bytes[0] | reader.bytes[1] << 8) != tds::kMain) {
     FileError("not a 3ds scene file");
   }
 
-  vertexCount = faceCount = objectCount = 0;
+  scene.vertexCount = scene.faceCount = scene.objectCount = 0;
   RunPass(kCountingTable);
 
   // Every array is allocated once, at its final size, before anything is stored.
-  vertices.assign(vertexCount, VERTEX());
-  faces.assign(faceCount, FACE());
-  objects.assign(objectCount, OBJECT());
+  scene.vertices.assign(scene.vertexCount, VERTEX());
+  scene.faces.assign(scene.faceCount, FACE());
+  scene.objects.assign(scene.objectCount, OBJECT());
 
-  const uint32_t counted[] = {vertexCount, faceCount, objectCount};
-  vertexCount = faceCount = objectCount = 0;
+  const uint32_t counted[] = {scene.vertexCount, scene.faceCount, scene.objectCount};
+  scene.vertexCount = scene.faceCount = scene.objectCount = 0;
   RunPass(kLoadingTable);
-  if (vertexCount != counted[0] || faceCount != counted[1] || objectCount != counted[2]) {
+  if (scene.vertexCount != counted[0] || scene.faceCount != counted[1] || scene.objectCount != counted[2]) {
     FileError("the mesh data changed between the two passes");
   }
 
   reader.bytes = {};
   reader.scene = nullptr;
-  focalLength = kFocalLength;
-  for (OBJECT& object : objects) {
-    ComputeNormals(*this, object);
+  scene.focalLength = kFocalLength;
+  for (OBJECT& object : scene.objects) {
+    ComputeNormals(scene, object);
     for (uint32_t i = object.firstVertex; i < object.endVertex; ++i) {
-      vertices[i].position -= object.position;
+      scene.vertices[i].position -= object.position;
     }
     object.colour = kNoColour;
   }
+}
+
+}  // namespace
+
+Scene::Scene(std::string_view path) {
+  reader.path = path;
+  ReadWholeFile(path);
+  Load(*this);
+}
+
+Scene::Scene(std::string_view name, std::vector<uint8_t> bytes) {
+  reader.path = name;
+  reader.bytes = std::move(bytes);
+  Load(*this);
 }
 
 void ResetSceneReader() {

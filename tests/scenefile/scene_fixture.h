@@ -17,6 +17,8 @@
 #include "scenefile/scene.h"
 #include "scenefile/tds_writer.h"
 
+inline constexpr char kMemoryName[] = "data\\3ds\\test.3ds";
+
 struct FatalExit {
   std::string message;
 };
@@ -28,7 +30,8 @@ class SceneFileTest : public ::testing::Test {
 
   // Writes the bytes to a file of this test's own and returns its path.
   std::string Store(const std::vector<uint8_t>& bytes, std::string_view name = "scene.3ds");
-  Scene Load(const std::vector<uint8_t>& bytes) { return Scene(Store(bytes)); }
+  // Loads from memory, naming the file kMemoryName in messages.
+  Scene Load(const std::vector<uint8_t>& bytes) { return Scene(kMemoryName, bytes); }
   Scene Load(const TdsScene& scene) { return Load(EncodeTdsScene(scene)); }
   // The fatal message of loading the bytes; fails the test if they load.
   std::string LoadError(const std::vector<uint8_t>& bytes);
