@@ -142,7 +142,10 @@ void Draw(int out, int selected, const std::vector<std::string>& devices, const 
   static constexpr std::array<const char*, kLineCount> kNames = {"output device", "mixing rate", "channels",
                                                                  "sample size", "interpolation"};
   std::string screen = "\x1b[H\x1b[2J music set-up\r\n\r\n";
-  screen += "   " + std::to_string(devices.size()) + " output device(s) found\r\n\r\n";
+  screen += "   output devices found: " + std::to_string(devices.size()) + "\r\n";
+  screen += std::string(choice.device.empty() ? "     (*) " : "     ( ) ") + ValueText(kDevice, AudioChoice{}) + "\r\n";
+  for (const std::string& name : devices) screen += (name == choice.device ? "     (*) " : "     ( ) ") + name + "\r\n";
+  screen += "\r\n";
   for (int line = 0; line < kLineCount; ++line) {
     std::string name = kNames[size_t(line)];
     name.resize(16, ' ');
