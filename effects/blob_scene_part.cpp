@@ -1,0 +1,45 @@
+// A mesh that swells and ripples with the music's time over a fixed background.
+#include <algorithm>
+#include <cmath>
+
+#include "bitmap/blit.h"
+#include "effects/part_steps.h"
+#include "effects/parts.h"
+#include "show/assets.h"
+#include "show/frame.h"
+#include "show/show_clock.h"
+
+namespace {
+
+constexpr double kSwell = 0.005;  // a vertex moves out by kSwell * |p|^2 * F
+
+}  // namespace
+
+void BlobScenePart() {
+  const double t = ShowClock;
+  BlitCopy(*zigzag, 0, 0, currentFrame);
+
+  // scene2b keeps the rest shape; both are loads of one file, but a short copy must
+  // not make the walk leave either array.
+  const Scene& rest = *scene2b;
+  Scene& blob = *scene2;
+  const uint32_t count = std::min({rest.vertexCount, blob.vertexCount, uint32_t(rest.vertices.size()),
+                                   uint32_t(blob.vertices.size())});
+  const double pulse = std::sin(3 * t);
+  const double sway = std::cos(2 * t);
+  for (uint32_t k = 0; k < count; ++k) {
+    const VECTOR& p = rest.vertices[k].position;
+    const float theta = static_cast<float>(std::atan2(double(p.z), double(p.x)));
+    const float phi =
+        static_cast<float>(std::atan2(double(p.z), std::sqrt(double(p.x) * p.x + double(p.y) * p.y)));
+    const float tilt = static_cast<float>(phi * sway);
+    const double F = 1 + (pulse + tilt + theta) * 0.5;
+    const float S = static_cast<float>(1 + Length(p) * kSwell * F);
+    blob.vertices[k].position = p * S;
+  }
+
+  SetCameraPingPong(blob);
+  // The moved vertices need fresh normals whenever the mesh is drawn.
+  if (!blob.objects.empty()) blob.objects[0].flags |= kObjectRecomputeNormals;
+  DrawScene(blob, *envmap, DrawEnvMapped);
+}

@@ -1,0 +1,32 @@
+// A swirling band of texture behind a scene, with three columns of text rising over
+// everything.
+#include "effects/frame_filter.h"
+#include "effects/grid_warp.h"
+#include "effects/part_steps.h"
+#include "effects/part_timer.h"
+#include "effects/parts.h"
+#include "show/assets.h"
+#include "show/frame.h"
+#include "show/show_clock.h"
+
+namespace {
+
+PartTimer timer;
+constexpr double kUnitsPerSecond = 160.0;
+
+constexpr int kBandTop = 20;  // screen rows 20 to 139
+constexpr int kBandCellRows = 15;
+constexpr int kBandCellColumns = 40;
+
+}  // namespace
+
+void WarpScenePart() {
+  ClearFrame();
+  const double e = timer.Update(kUnitsPerSecond);
+  SetCameraPingPong(*scene3);
+  FillWobbleGrid(kBandCellRows + 1, ShowClock);
+  GridWarpCopy(gridBuffer, currentFrame + kBandTop * kFrameWidth, texture1->pixels.data(), kBandCellColumns,
+               kBandCellRows);
+  DrawScene(*scene3, *envmap, DrawEnvMapped);
+  ScrollColumns(e);
+}
