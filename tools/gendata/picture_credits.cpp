@@ -1,0 +1,60 @@
+// Credits: the role in large letters, keyed over the picture, and a few lines about it.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/gendata/palette.h"
+#include "tools/gendata/picture_set.h"
+#include "tools/gendata/shape.h"
+
+namespace art {
+
+namespace {
+
+constexpr int kTitleWidth = 270;
+constexpr int kTitleHeight = 60;
+constexpr int kLinesWidth = 300;
+constexpr int kLinesHeight = 120;
+constexpr int kTextLeft = 26;
+
+struct Credit {
+  const char* role;
+  const char* lines[3];
+};
+
+const Credit& CreditOf(Role role) {
+  static const Credit kCredits[] = {
+      {"code", {"a software renderer", "warps, echoes and sprites", "written in c++"}},
+      {"music", {"one xm module", "every sample synthesised", "by the generator"}},
+      {"graphics", {"pictures and scenes", "grown from noise and light", "by the generator"}},
+  };
+  return kCredits[static_cast<int>(role)];
+}
+
+}  // namespace
+
+Bitmap MakeCreditTitle(Role role) {
+  Canvas title(kTitleWidth, kTitleHeight);
+  const TextStyle style{Font::kSansBold, 38, 5};
+  const int baseline = 43;
+  // The credit slides in from the left: a lead line runs in ahead of the word.
+  FillShape(title, {0, 0, kTextLeft, kTitleHeight},
+            [=](Vec2 p) { return SdSegment(p, {-4, baseline - 12.0f}, {kTextLeft - 8.0f, baseline - 12.0f}, 1.0f); },
+            palette::kAmber);
+  DrawGlowingText(title, CreditOf(role).role, style, kTextLeft, baseline, kGoldGlow);
+  return ToBitmap(title);
+}
+
+Bitmap MakeCreditLines(Role role) {
+  Canvas lines(kLinesWidth, kLinesHeight);
+  const TextStyle style{Font::kSans, 16, 1.5f};
+  for (int i = 0; i < 3; ++i) {
+    const int baseline = 34 + 30 * i;
+    const Vec2 bullet = {kTextLeft - 12.0f, baseline - 5.5f};
+    FillShape(lines, {0, 0, kTextLeft, kLinesHeight},
+              [=](Vec2 p) { return std::fabs(p.x - bullet.x) + std::fabs(p.y - bullet.y) - 3.0f; }, palette::kCyan);
+    DrawGlowingText(lines, CreditOf(role).lines[i], style, kTextLeft, baseline, kSoftGlow);
+  }
+  return ToBitmap(lines);
+}
+
+}  // namespace art
