@@ -111,10 +111,15 @@ float ReadFiniteFloat() {
   return value;
 }
 
-VECTOR ReadPoint() {
-  const float x = ReadFiniteFloat();
-  const float y = ReadFiniteFloat();
-  const float z = ReadFiniteFloat();
+VECTOR ReadPoint() { return DecodePoint(Take(kPointBytes)); }
+
+VECTOR DecodePoint(const uint8_t* p) {
+  const float x = LoadFloat(p);
+  const float y = LoadFloat(p + 4);
+  const float z = LoadFloat(p + 8);
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+    FileError("a coordinate is not a finite number");
+  }
   return {x, z, y};
 }
 
@@ -133,6 +138,12 @@ std::string ReadName() {
     }
     name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
   }
+}
+
+const uint8_t* Take(uint64_t count) {
+  const uint8_t* data = reader.bytes.data() + reader.position;
+  Skip(count);
+  return data;
 }
 
 void Skip(uint64_t count) {

@@ -98,8 +98,9 @@ void VertexList() {
     FileError("more vertices than the counting pass found");
   }
   VERTEX* vertex = scene.vertices.data() + scene.vertexCount;
-  for (uint32_t i = 0; i < count; ++i) {
-    vertex[i].position = ReadPoint();
+  const uint8_t* data = Take(count * kVertexBytes);
+  for (uint32_t i = 0; i < count; ++i, data += kVertexBytes) {
+    vertex[i].position = DecodePoint(data);
   }
   scene.vertexCount += count;
   OBJECT& object = CurrentObject();
@@ -117,14 +118,15 @@ void FaceList() {
   OBJECT& object = CurrentObject();
   const uint32_t objectVertices = object.endVertex - object.firstVertex;
   FACE* face = scene.faces.data() + scene.faceCount;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t a = ReadU16();
-    const uint32_t b = ReadU16();
-    const uint32_t c = ReadU16();
+  const uint8_t* data = Take(count * kFaceBytes);
+  for (uint32_t i = 0; i < count; ++i, data += kFaceBytes) {
+    const uint32_t a = LoadU16(data);
+    const uint32_t b = LoadU16(data + 2);
+    const uint32_t c = LoadU16(data + 4);
     if (a >= objectVertices || b >= objectVertices || c >= objectVertices) {
       FileError("a face index beyond its object's vertices");
     }
-    face[i] = {object.firstVertex + a, object.firstVertex + b, object.firstVertex + c, ReadU16()};
+    face[i] = {object.firstVertex + a, object.firstVertex + b, object.firstVertex + c, LoadU16(data + 6)};
   }
   scene.faceCount += count;
   object.firstFace = scene.faceCount - count;

@@ -9,7 +9,11 @@ namespace {
 // A NaN here would later become an undefined float-to-integer conversion in the
 // renderer, so nothing that is not finite gets through.
 VECTOR UnitOrZero(const VECTOR& n) {
-  const float length = Length(n);
+  // Summed wide, as Length does, but inline: this runs per face, every frame, for
+  // deformed objects.
+  const float length = static_cast<float>(std::sqrt(static_cast<double>(n.x) * n.x +
+                                                    static_cast<double>(n.y) * n.y +
+                                                    static_cast<double>(n.z) * n.z));
   if (!(length > 0) || !std::isfinite(length)) {
     return {};
   }
