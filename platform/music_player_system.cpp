@@ -1,6 +1,7 @@
 // The show's real-time player: sound through the audio device chosen on the set-up
 // screen, or silent playback when sound is off or no device opens.
 #include <SDL.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,28 @@
 #include "platform/setup_screen.h"
 
 namespace {
+
+// The sound libraries under SDL print their own complaints when no device opens
+// (ALSA writes eight lines for a machine without a card); the player says it once
+// in its own words instead.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int sink = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+    if (sink >= 0) close(sink);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
 
 std::vector<std::string> OutputDevices() {
   std::vector<std::string> names;
@@ -27,7 +50,14 @@ class SystemMusicPlayer final : public MusicPlayer {
 
   bool Init(const MusicSetup& setup) override {
     if (setup.soundOff) return PlaySilently(setup);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return PlaySilently(setup, SDL_GetError());
+    std::vector<std::string> devices;
+    bool audio = false;
+    {
+      QuietStandardError quiet;
+      audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+      if (audio) devices = OutputDevices();
+    }
+    if (!audio) return PlaySilently(setup, SDL_GetError());
     audioInitialised_ = true;
 
     MusicSetup chosen = setup;
@@ -36,7 +66,7 @@ class SystemMusicPlayer final : public MusicPlayer {
     const bool asked = std::getenv("IMSSETUP") != nullptr || (setup.setupScreen && !choice);
     if (asked && isatty(STDIN_FILENO)) {
       AudioChoice edited = choice.value_or(AudioChoiceFrom(setup));
-      if (!RunSetupScreen(OutputDevices(), edited, STDIN_FILENO, STDOUT_FILENO)) {
+      if (!RunSetupScreen(devices, edited, STDIN_FILENO, STDOUT_FILENO)) {
         Close();
         return false;
       }
@@ -47,9 +77,12 @@ class SystemMusicPlayer final : public MusicPlayer {
 
     std::string error;
     const std::string device = choice ? choice->device : std::string();
-    backend_ = OpenAudioDeviceMusicPlayer(chosen, device, error);
-    // A remembered device may have gone away since; the default one may still play.
-    if (!backend_ && !device.empty()) backend_ = OpenAudioDeviceMusicPlayer(chosen, {}, error);
+    {
+      QuietStandardError quiet;
+      backend_ = OpenAudioDeviceMusicPlayer(chosen, device, error);
+      // A remembered device may have gone away since; the default one may still play.
+      if (!backend_ && !device.empty()) backend_ = OpenAudioDeviceMusicPlayer(chosen, {}, error);
+    }
     if (!backend_) return PlaySilently(setup, error);
     return backend_->Init(chosen);
   }

@@ -125,16 +125,14 @@ TEST_F(MusicPlayerTest, OfflinePlayerIsExactUnderTheShowsRounding) {
   ASSERT_TRUE(Prepare(*player, bytes));
   ASSERT_TRUE(player->Start(module_));
   ASSERT_TRUE(player->IdleRoutine());
-  bool sawRestart = false;
   for (int frame = 0; frame < kFrames; ++frame) {
     player->IdleRoutine()();
     const uint64_t samples = uint64_t(frame) * kRate / kFps;
     ASSERT_EQ(player->SamplesRendered(), samples) << "frame " << frame;
     ASSERT_EQ(player->Clock(), ClockOf(samples)) << "frame " << frame;
     ASSERT_EQ(player->Position(), ExpectedPosition(samples)) << "frame " << frame;
-    sawRestart |= samples > 8 * music_test::kRowFrames && player->Position() >> 16 == 1;
   }
-  EXPECT_TRUE(sawRestart);
+  EXPECT_GT(player->SamplesRendered(), 2 * 8 * music_test::kRowFrames);  // round the loop twice
   EXPECT_EQ(std::fegetround(), FE_DOWNWARD);
   const uint64_t samples = player->SamplesRendered();
   ASSERT_EQ(player->Pcm().size(), samples * 2);
