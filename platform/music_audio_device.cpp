@@ -76,8 +76,7 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
 
   void Stop() override {
     if (!device_) return;
-    Audible();
-    SDL_CloseAudioDevice(device_);  // waits for a running callback
+    SDL_CloseAudioDevice(device_);  // waits for a running callback; the clock stops here
     device_ = 0;
     idleRoutine_ = nullptr;
   }

@@ -13,6 +13,7 @@ namespace {
 constexpr int32_t kLoopForever = -1;
 constexpr int kNearestNeighbour = 1;  // interpolation filter taps when interpolation is off
 constexpr double kMillibelPerDecade = 2000.0;  // amplitude gain in millibel = 2000 log10
+constexpr int32_t kMuteMillibel = -100000;       // amplification 0: far below hearing
 
 }  // namespace
 
@@ -49,7 +50,7 @@ void ModuleRenderer::Configure(const MusicSetup& setup) {
                                   setup.interpolation ? 0 : kNearestNeighbour);
   const int32_t gain = setup.amplification > 0
                            ? int32_t(std::lround(kMillibelPerDecade * std::log10(setup.amplification / 100.0)))
-                           : INT32_MIN / 2;
+                           : kMuteMillibel;
   openmpt_module_set_render_param(module_, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL, gain);
   openmpt_module_set_render_param(module_, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
                                   setup.panning < 0 ? 0 : setup.panning);

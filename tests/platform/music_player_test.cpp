@@ -21,7 +21,7 @@ using music_test::PositionOfFrame;
 
 // What the music library makes of the module on its own, in its default rounding
 // mode and without dither: what every player must play.
-std::vector<int16_t> ReferencePcm(const std::vector<uint8_t>& bytes, uint64_t frames) {
+std::vector<int16_t> ReferencePcm(const std::vector<uint8_t>& bytes, uint64_t frames, int channels = 2) {
   DefaultRoundingScope rounding;
   openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
                                                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -29,9 +29,11 @@ std::vector<int16_t> ReferencePcm(const std::vector<uint8_t>& bytes, uint64_t fr
   if (!module) return {};
   openmpt_module_ctl_set_integer(module, "dither", 0);
   openmpt_module_set_repeat_count(module, -1);
-  std::vector<int16_t> pcm(frames * 2);
+  std::vector<int16_t> pcm(frames * channels);
   for (uint64_t done = 0; done < frames;) {
-    const size_t got = openmpt_module_read_interleaved_stereo(module, kRate, frames - done, pcm.data() + done * 2);
+    int16_t* at = pcm.data() + done * channels;
+    const size_t got = channels == 2 ? openmpt_module_read_interleaved_stereo(module, kRate, frames - done, at)
+                                     : openmpt_module_read_mono(module, kRate, frames - done, at);
     EXPECT_GT(got, 0u);
     if (got == 0) break;
     done += got;
@@ -214,7 +216,7 @@ TEST_F(MusicPlayerTest, ScriptedPlayerStepsThroughItsTable) {
 }
 
 // The system player through SDL's disk audio driver, which writes what the device
-// plays to a file: headerless signed 16-bit stereo.
+// plays to a file, headerless, in the format the player opened it with.
 class DiskAudioTest : public MusicPlayerTest {
  protected:
   void SetUp() override {
@@ -229,72 +231,99 @@ class DiskAudioTest : public MusicPlayerTest {
     MusicPlayerTest::TearDown();
   }
 
-  uint64_t FramesWritten() const {
+  uint64_t FramesWritten(uint64_t bytesPerFrame = 4) const {
     struct stat info;
-    return stat(output_.c_str(), &info) == 0 ? uint64_t(info.st_size) / 4 : 0;
+    return stat(output_.c_str(), &info) == 0 ? uint64_t(info.st_size) / bytesPerFrame : 0;
   }
 
-  std::vector<int16_t> Written() const {
+  std::vector<uint8_t> Written() const {
     std::ifstream file(output_, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> pcm(bytes.size() / 2);
-    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
-    return pcm;
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
 
   std::string output_;
 };
 
+// Samples as the device takes them: 16-bit as they are, 8-bit unsigned from the high byte.
+std::vector<uint8_t> DeviceBytes(const std::vector<int16_t>& pcm, bool sixteenBit) {
+  std::vector<uint8_t> bytes;
+  for (int16_t sample : pcm) {
+    if (sixteenBit) {
+      bytes.push_back(uint8_t(sample));
+      bytes.push_back(uint8_t(uint16_t(sample) >> 8));
+    } else {
+      bytes.push_back(uint8_t((sample >> 8) + 128));
+    }
+  }
+  return bytes;
+}
+
 // A device buffer is at most this many frames; the disk driver's file is written
 // through stdio, so it may lag the device by one stdio buffer.
 constexpr uint64_t kLargestDeviceFrames = 4096;
-constexpr uint64_t kStdioLagFrames = 8192 / 4;
+constexpr uint64_t kStdioLagBytes = 8192;
 // Waits for the disk driver's thread with a generous cap; nothing here is timed.
 constexpr auto kPatience = std::chrono::seconds(20);
 
 // SDL plays silence while a device is paused, that is until the player starts: the
 // frame where the player's first sample landed in the file, found by the first
 // sound, or SIZE_MAX.
-size_t LeadingSilence(const std::vector<int16_t>& written, const std::vector<int16_t>& reference) {
-  const auto sound = [](int16_t sample) { return sample != 0; };
+size_t LeadingSilence(const std::vector<uint8_t>& written, const std::vector<uint8_t>& expected,
+                      size_t bytesPerFrame, uint8_t silence = 0) {
+  const auto sound = [silence](uint8_t byte) { return byte != silence; };
   const size_t heard = size_t(std::find_if(written.begin(), written.end(), sound) - written.begin());
-  const size_t made = size_t(std::find_if(reference.begin(), reference.end(), sound) - reference.begin());
-  if (made == reference.size() || heard == written.size() || heard < made || (heard - made) % 2) return SIZE_MAX;
-  return (heard - made) / 2;
+  const size_t made = size_t(std::find_if(expected.begin(), expected.end(), sound) - expected.begin());
+  if (made == expected.size() || heard == written.size() || heard < made || (heard - made) % bytesPerFrame) {
+    return SIZE_MAX;
+  }
+  return (heard - made) / bytesPerFrame;
 }
 
 TEST_F(DiskAudioTest, DevicePlaysExactlyTheRenderedSamples) {
-  setup_.bufferLength = kMusicClockOne / 4;
-  const uint64_t queued = kRate / 4;
-  auto player = MakeMusicPlayer();
-  const std::vector<uint8_t> bytes = music_test::BuildXm();
-  ASSERT_TRUE(Prepare(*player, bytes));
-  ASSERT_TRUE(player->Start(module_));
-  ASSERT_TRUE(player->IdleRoutine());
-  // No top-ups: the device plays the queue, then silence that the clock ignores.
-  // Once the file has grown by the queue and two buffers of each kind, the device
-  // has taken all of it (the file lags it by at most one of each).
-  const uint64_t drained = FramesWritten() + queued + 2 * (kLargestDeviceFrames + kStdioLagFrames);
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (FramesWritten() < drained && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  const int32_t clock = player->Clock();
-  player->Stop();
-  player->FreeModule(module_);
-  player->Close();
+  struct Format {
+    int32_t stereo, sixteenBit;
+  } formats[] = {{1, 1}, {0, 1}, {1, 0}};
+  for (const Format& format : formats) {
+    SCOPED_TRACE(testing::Message() << "stereo " << format.stereo << ", 16-bit " << format.sixteenBit);
+    const int channels = format.stereo ? 2 : 1;
+    const size_t bytesPerFrame = size_t(channels) * (format.sixteenBit ? 2 : 1);
+    const uint8_t silence = format.sixteenBit ? 0 : 128;
+    setup_.stereo = format.stereo;
+    setup_.sixteenBit = format.sixteenBit;
+    setup_.bufferLength = kMusicClockOne / 4;
+    const uint64_t queued = kRate / 4;
+    auto player = MakeMusicPlayer();
+    const std::vector<uint8_t> bytes = music_test::BuildXm();
+    ASSERT_TRUE(Prepare(*player, bytes));
+    ASSERT_TRUE(player->Start(module_));
+    ASSERT_TRUE(player->IdleRoutine());
+    // No top-ups: the device plays the queue, then silence that the clock ignores.
+    // Once the file has grown by the queue and two buffers of each kind, the device
+    // has taken all of it (the file lags it by at most one of each).
+    const uint64_t drained = FramesWritten(bytesPerFrame) + queued +
+                             2 * (kLargestDeviceFrames + kStdioLagBytes / bytesPerFrame);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (FramesWritten(bytesPerFrame) < drained && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const int32_t clock = player->Clock();
+    player->Stop();
+    player->FreeModule(module_);
+    player->Close();
 
-  // Everything was taken; the last device buffer of it is still on its way out.
-  EXPECT_LT(clock, ClockOf(queued));
-  EXPECT_GE(clock, ClockOf(queued - kLargestDeviceFrames));
-  const std::vector<int16_t> written = Written();
-  const std::vector<int16_t> expected = ReferencePcm(bytes, queued);
-  const size_t silence = LeadingSilence(written, expected);
-  ASSERT_NE(silence, SIZE_MAX);
-  ASSERT_GE(written.size(), (silence + queued) * 2);
-  const size_t played = queued;
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + silence * 2));
-  EXPECT_TRUE(std::all_of(written.begin() + (silence + played) * 2, written.end(), [](int16_t s) { return !s; }));
+    // Everything was taken; the last device buffer of it is still on its way out.
+    EXPECT_LT(clock, ClockOf(queued));
+    EXPECT_GE(clock, ClockOf(queued - kLargestDeviceFrames));
+    const std::vector<uint8_t> written = Written();
+    const std::vector<uint8_t> expected = DeviceBytes(ReferencePcm(bytes, queued, channels), format.sixteenBit);
+    const size_t lead = LeadingSilence(written, expected, bytesPerFrame, silence);
+    ASSERT_NE(lead, SIZE_MAX);
+    ASSERT_GE(written.size(), lead * bytesPerFrame + expected.size());
+    const auto ours = written.begin() + ptrdiff_t(lead * bytesPerFrame);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ours));
+    EXPECT_TRUE(std::all_of(ours + ptrdiff_t(expected.size()), written.end(),
+                            [silence](uint8_t byte) { return byte == silence; }));
+  }
 }
 
 TEST_F(DiskAudioTest, PositionAndClockFollowTheDevice) {
@@ -335,18 +364,17 @@ TEST_F(DiskAudioTest, PositionAndClockFollowTheDevice) {
   EXPECT_GE(previous, playFor);
   EXPECT_GT(readings.size(), 1u);
 
-  const std::vector<int16_t> written = Written();
-  const uint64_t heard = readings.back().heard;
-  const std::vector<int16_t> expected = ReferencePcm(bytes, heard);
-  const size_t silence = LeadingSilence(written, expected);
+  const std::vector<uint8_t> written = Written();
+  const std::vector<uint8_t> expected = DeviceBytes(ReferencePcm(bytes, readings.back().heard), true);
+  const size_t silence = LeadingSilence(written, expected, 4);
   ASSERT_NE(silence, SIZE_MAX);
-  ASSERT_GE(written.size(), (silence + heard) * 2);
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + silence * 2));
+  ASSERT_GE(written.size(), silence * 4 + expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + ptrdiff_t(silence * 4)));
   // The clock trails what the device has taken by its buffer, never more.
   for (const Reading& r : readings) {
     SCOPED_TRACE(r.heard);
     EXPECT_GE(r.heard + 1 + kLargestDeviceFrames + silence, r.before);
-    EXPECT_LE(r.heard + silence, r.after + kStdioLagFrames);
+    EXPECT_LE(r.heard + silence, r.after + kStdioLagBytes / 4);
   }
 }
 
