@@ -1,1 +1,90 @@
-int main() { return 0; }
+// showtool - looks at the show's assets the way the show sees them.
+//
+//   showtool info FILE.pcx            kind, width, height, bytes per line
+//   showtool topng FILE.pcx OUT.png   what the loader decoded, as a PNG
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bitmap/bitmap.h"
+#include "bitmap/pcx.h"
+#include "bitmap/png_writer.h"
+
+namespace {
+
+constexpr int kUsageStatus = 255;
+
+constexpr const char* kUsage =
+    "usage: showtool COMMAND ARGS...\n"
+    "\n"
+    "Looks at the show's assets the way the show itself reads them.\n"
+    "\n"
+    "commands:\n"
+    "  info FILE.pcx            print the picture's kind (256-colour or true-colour),\n"
+    "                           width, height and bytes per line\n"
+    "  topng FILE.pcx OUT.png   decode the picture with the show's loader and write\n"
+    "                           what it decoded as a PNG\n"
+    "  --help                   this text (also: showtool COMMAND --help)\n"
+    "\n"
+    "A file the show could not read ends showtool with the show's own message and\n"
+    "exit status 255.\n";
+
+bool WantsHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  }
+  return false;
+}
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "showtool: %s\n\n%s", problem, kUsage);
+  return kUsageStatus;
+}
+
+const char* KindName(const PcxHeader& header) {
+  return header.planes == 1 ? "256-colour" : "true-colour";
+}
+
+int Info(const char* path) {
+  const Bitmap bitmap(path);  // a file the show cannot read ends here, with its message
+  std::ifstream file(path, std::ios::binary);
+  std::vector<uint8_t> bytes(kPcxHeaderSize);
+  file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  PcxHeader header;
+  ParsePcxHeader(bytes.data(), size_t(file.gcount()), header);
+  std::printf("%s\n  kind          %s\n  width         %d\n  height        %d\n  BytesPerLine  %u\n", path,
+              KindName(header), bitmap.width, bitmap.height, unsigned(header.bytesPerLine));
+  return 0;
+}
+
+int ToPng(const char* path, const char* out) {
+  const Bitmap bitmap(path);
+  if (!WritePng(out, bitmap.pixels.data(), bitmap.width, bitmap.height)) {
+    std::printf("[%s]: could not write the PNG\n", out);
+    return kUsageStatus;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (WantsHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc < 2) return Usage("no command given");
+  const std::string command = argv[1];
+  if (command == "info") {
+    if (argc != 3) return Usage("info takes one picture");
+    return Info(argv[2]);
+  }
+  if (command == "topng") {
+    if (argc != 4) return Usage("topng takes a picture and the PNG to write");
+    return ToPng(argv[2], argv[3]);
+  }
+  return Usage(("unknown command '" + command + "'").c_str());
+}
