@@ -1,15 +1,13 @@
 // scene.h - a 3D Studio scene held in memory: meshes, camera, keyframe tracks.
 //
-// Scene(path) reads a .3ds file in two passes (count, then load into arrays sized
-// exactly once); any file it cannot read ends the program with a message naming the
-// file and exit status 255. Vertices of all objects share one array; an object owns
-// the index ranges [firstVertex, endVertex) and [firstFace, endFace). Positions are in
-// the model's axes (y up): the file's (x, y, z) is stored as (x, z, y), and each
-// object's vertices are stored relative to its pivot (`position`).
+// Scene(path) reads a .3ds file (any file it cannot read ends the program with a
+// message naming it and exit status 255). All objects share one vertex and one face
+// array; an object owns [firstVertex, endVertex) and [firstFace, endFace). Points are
+// in the model's axes (y up; the file's (x, y, z) is (x, z, y)), vertices relative to
+// their object's pivot (`position`).
 //
 //   Scene scene("data\\3ds\\scene2.3ds");
 //   OBJECT& ground = scene.objects[FindObject(scene, "ground")];
-//   ComputeNormals(scene, ground);
 #pragma once
 
 #include <cstdint>

@@ -1,17 +1,12 @@
-// tds_writer.h - writes scenes as .3ds files that the show's reader (and other
-// programs) read.
+// tds_writer.h - writes scenes as .3ds files for the show's reader and other programs.
 //
-// Everything is given in the model's axes (y up), as the show uses it; the writer
-// stores the file's (x, y, z) = model (x, z, y). Vertices are scene positions (the
-// pivot is not subtracted); the reader stores them relative to the pivot. A file also
-// gets the chunks real files carry and the reader skips: version, mesh version,
-// master scale, a material, mapping coordinates, smoothing groups, lights, node ids.
+// Everything is given in the model's axes (y up); the file gets (x, z, y). Vertices
+// are scene positions, pivot not subtracted (the reader does that). Files also carry
+// what real files have and the reader skips: version, mesh version, master scale, a
+// material, mapping coordinates, smoothing groups, lights, node ids.
 //
-//   TdsObject ground;
-//   ground.name = "ground"; ground.vertices = v; ground.faces = f;
-//   TdsScene s;
-//   s.objects.push_back(ground);
-//   s.camera.positionTrack.keys = {{0, {0, 50, -300}}, {600, {100, 80, -250}}};
+//   TdsObject ground; ground.name = "ground"; ground.vertices = v; ground.faces = f;
+//   TdsScene s; s.objects.push_back(ground);
 //   WriteTdsScene("data/3ds/scene5.3ds", s);
 #pragma once
 
