@@ -212,7 +212,7 @@ struct Bound {
   float radius;
 };
 
-TEST_F(GeneratedScenes, CameraKeepsClearOfEveryObjectWhileDrawn) {
+TEST_F(GeneratedScenes, CameraKeepsClearOfEveryObjectAndTheFirstInViewWhileDrawn) {
   for (int n = 1; n <= kScenes; ++n) {
     SCOPED_TRACE("scene" + std::to_string(n));
     const Scene& scene = Loaded(n);
@@ -239,12 +239,15 @@ TEST_F(GeneratedScenes, CameraKeepsClearOfEveryObjectWhileDrawn) {
     }
     POSTRACK eyeTrack = scene.cameraPositionTrack, targetTrack = scene.cameraTargetTrack;
     float closest = 1e30f, steepest = 0, lowest = 1e30f;
+    uint32_t framesAway = 0;  // with the first object's centre outside the picture
     for (uint32_t frame = 0; frame < kDrawnFrames[n - 1]; ++frame) {
       eyeTrack.loopMode |= kLoopReverse;
       targetTrack.loopMode |= kLoopReverse;
       const VECTOR eye = EvaluatePositionTrack(eyeTrack);
       VECTOR view = EvaluatePositionTrack(targetTrack) - eye;
       steepest = std::max(steepest, std::fabs(view.y) / Length(view));
+      MATRIX look;
+      SetLookAlong(look, view);
       for (size_t i = 0; i < bounds.size(); ++i) {
         const OBJECT& o = scene.objects[i];
         const VECTOR pivot = paths[i].keyCount == 1 ? o.position : EvaluatePositionTrack(paths[i]);
@@ -263,10 +266,18 @@ TEST_F(GeneratedScenes, CameraKeepsClearOfEveryObjectWhileDrawn) {
         }
         const VECTOR centre = pivot + Transform(bounds[i].centre, turn);
         closest = std::min(closest, Length(eye - centre) - bounds[i].radius);
+        if (i == 0) {
+          // Projected as the renderer does: 400 pixels per unit at depth 1.
+          const VECTOR seen = Transform(centre - eye, look);
+          const bool inside = seen.z > 0 && std::fabs(seen.x * 400 / seen.z) < 158 &&
+                              std::fabs(seen.y * 400 / seen.z) < 116;
+          if (!inside) ++framesAway;
+        }
       }
     }
     EXPECT_GT(closest, kClearance);
     EXPECT_LT(steepest, 0.9f);  // the camera never looks straight up or down
+    EXPECT_EQ(framesAway, 0u);
     if (HasObject(scene, "ground")) {
       EXPECT_GT(lowest, kClearance);
     }
