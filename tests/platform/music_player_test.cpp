@@ -119,7 +119,7 @@ TEST_F(MusicPlayerTest, OpenAndLoadFailures) {
 
 // The show runs in round-toward-minus-infinity; the music must not notice.
 TEST_F(MusicPlayerTest, OfflinePlayerIsExactUnderTheShowsRounding) {
-  constexpr int kFps = 60;
+  constexpr int kFps = 64;       // 689.0625 samples a frame: lengths alternate, nothing drifts
   constexpr int kFrames = 100;  // past the song's end: it loops from its restart position
   UseShowRounding();
   auto player = MakeOfflineMusicPlayer(kFps, true);
