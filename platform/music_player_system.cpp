@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "math3d/rounding.h"
 #include "platform/music_audio_device.h"
 #include "platform/music_player.h"
 #include "platform/setup_screen.h"
@@ -50,6 +51,9 @@ class SystemMusicPlayer final : public MusicPlayer {
 
   bool Init(const MusicSetup& setup) override {
     if (setup.soundOff) return PlaySilently(setup);
+    // SDL builds its resampling tables when a device opens; the show's thread may
+    // already be rounding toward minus infinity by then.
+    DefaultRoundingScope rounding;
     std::vector<std::string> devices;
     bool audio = false;
     {
