@@ -5,6 +5,7 @@
 #include "scene_fixture.h"
 #include "platform/asset_path.h"
 #include "scenefile/chunk_ids.h"
+#include "scenefile/scene_summary.h"
 
 namespace {
 
@@ -196,6 +197,21 @@ TEST_F(ReaderTest, AShowNameWithBackslashesIsOpenedAndAMissingFileNamedAsWritten
     EXPECT_EQ(exit.message, " file open error error data\\3ds\\missing.3ds");
   }
   SetDataRoot(oldRoot);
+}
+
+TEST_F(ReaderTest, ASummaryNamesWhatTheInspectorShows) {
+  TdsScene file = TwoObjectScene();
+  file.objects[0].positionTrack = {2, {{0, {10, 0, 0}}, {50, {10, 1, 0}}}};
+  file.firstFrame = 0;
+  file.lastFrame = 50;
+  EXPECT_EQ(DescribeScene(Load(file)),
+            "frames 0 to 50; 2 objects, 12 vertices, 14 faces\n"
+            "camera at (0, 5, -50) looking at (1, 2, 3); position track 1 key, loop mode 0; "
+            "target track 1 key, loop mode 0\n"
+            "object 0 \"box01\": 8 vertices, 12 faces, pivot (10, 0, 0); position track 2 keys, loop mode 2; "
+            "rotation track 1 key, loop mode 0\n"
+            "object 1 \"plane\": 4 vertices, 2 faces, pivot (0, 0, 0); position track 1 key, loop mode 0; "
+            "rotation track 1 key, loop mode 0\n");
 }
 
 // The real exit path: message on standard output, status 255.
