@@ -45,9 +45,9 @@ Rgb Masonry(Vec2 p, Rgb stone, uint32_t seed) {
 
 Bitmap MakeZigzag() {
   Canvas canvas(kFrameWidth, kFrameHeight);
-  constexpr float kPeriod = 64, kAmplitude = 18, kBand = 26;
+  constexpr float kPeriod = 80, kAmplitude = 24, kBand = 34;
   const float slopeFactor = 1.0f / std::sqrt(1.0f + std::pow(4 * kAmplitude / kPeriod, 2.0f));
-  const Rgb bands[4] = {palette::kNightDeep, palette::kViolet * 0.8f, palette::kNightBlue, palette::kDusk * 0.55f};
+  const Rgb bands[4] = {palette::kNightDeep, palette::kViolet * 1.1f, palette::kNightBlack, palette::kNightBlue * 1.2f};
   for (int y = 0; y < kFrameHeight; ++y) {
     for (int x = 0; x < kFrameWidth; ++x) {
       const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
@@ -56,10 +56,10 @@ Bitmap MakeZigzag() {
       const float cell = std::floor(s), inBand = s - cell;
       const int index = (static_cast<int>(cell) % 4 + 4) % 4;
       // Each band is lit from its upper edge and falls into shade below.
-      Rgb c = bands[index] * (1.15f - 0.55f * inBand);
+      Rgb c = bands[index] * (1.3f - 0.7f * inBand);
       const float edge = std::min(inBand, 1 - inBand) * kBand * slopeFactor;  // pixels to the nearest edge
       const Rgb line = index % 2 == 0 ? palette::kAmber : palette::kCyan * 0.6f;
-      c = c + line * (std::exp(-edge * edge * 0.9f) * 0.55f + std::exp(-edge * 0.35f) * 0.08f);
+      c = c + line * (std::exp(-edge * edge * 0.6f) * 0.8f + std::exp(-edge * 0.3f) * 0.12f);
       c = c * (0.92f + 0.08f * Fbm(fx * 0.05f, fy * 0.05f, 3, 14));
       canvas.at(x, y) = c;
     }

@@ -15,6 +15,7 @@ namespace art {
 namespace {
 
 constexpr int kFrameWidth = 320;
+constexpr Vec2 kEmblemCentre = {40, 40};
 
 // Letters painted one by one, each turned and moved: the word falls apart.
 void DrawFallingWord(Canvas& canvas, const std::string& word, const TextStyle& style, int x, int baseline) {
@@ -103,34 +104,42 @@ Bitmap MakeCollapse() {
   return ToBitmap(canvas);
 }
 
+// The finale's emblem rises over these mountains like a moon, so the title stands
+// below them, on the water, out of its way.
 Bitmap MakeAmmount() {
   constexpr int kHeight = 130;
+  constexpr float kShore = 100;
   Canvas canvas(kFrameWidth, kHeight);
-  Ridge ridge = MountainRidge(kFrameWidth, kHeight + 6, 78, 75, 81, 1.6f);
+  Ridge ridge = MountainRidge(kFrameWidth, kShore, 88, 110, 81, 1.0f);
   // Keyed: the rock must never be black, or the scene behind shows through it.
   FillBelowRidge(canvas, ridge, [shader = RidgeShader(ridge, 0.8f, 82)](Vec2 p) {
     const Rgb c = shader(p);
     return Rgb{std::max(c.r, 0.06f), std::max(c.g, 0.05f), std::max(c.b, 0.14f)};
-  });
+  }, kShore);
   Random random(83);
-  for (int i = 0; i < 9; ++i) {  // a village on the lower slopes
+  for (int i = 0; i < 9; ++i) {  // a village along the shore
     const float x = random.Range(20, 300);
-    const float y = std::max(ridge.top[static_cast<size_t>(x)] + 14, random.Range(108, 124));
-    AddWindow(canvas, {x, y}, {1.6f, 1.6f}, 0.7f);
+    AddWindow(canvas, {x, kShore - random.Range(3, 9)}, {1.6f, 1.6f}, 0.7f);
   }
-  DrawGlowingTextCentred(canvas, kTitle, FitWidth(kTitle, {Font::kSansBold, 34, 4}, 280), kFrameWidth / 2, 40,
+  // A thin band of water giving back the shore lights.
+  for (int y = static_cast<int>(kShore); y < static_cast<int>(kShore) + 5; ++y) {
+    for (int x = 0; x < kFrameWidth; ++x) {
+      const Rgb above = canvas.at(x, 2 * static_cast<int>(kShore) - y - 1);
+      canvas.at(x, y) = above * (0.45f - 0.07f * static_cast<float>(y - static_cast<int>(kShore)));
+    }
+  }
+  DrawGlowingTextCentred(canvas, kTitle, FitWidth(kTitle, {Font::kSansBold, 30, 4}, 270), kFrameWidth / 2, 124,
                          kGoldGlow);
   return ToBitmap(canvas);
 }
 
 Bitmap MakeQuelb() {
   constexpr int kSize = 80;
-  constexpr Vec2 kCentre = {40, 40};
   Canvas canvas(kSize, kSize);
   Canvas lines(kSize, kSize);
   const Box all = {0, 0, kSize, kSize};
   // Ring, moon, mountain and water lines: an emblem of the whole show.
-  FillShape(lines, all, [](Vec2 p) { return std::fabs(SdCircle(p, kCentre, 31)) - 1.3f; }, palette::kGold);
+  FillShape(lines, all, [](Vec2 p) { return std::fabs(SdCircle(p, kEmblemCentre, 31)) - 1.3f; }, palette::kGold);
   FillShape(lines, all, [](Vec2 p) { return std::max(SdCircle(p, {50, 25}, 6.5f), -SdCircle(p, {47, 23}, 5.5f)); },
             palette::kIce);
   const Vec2 peaks[5] = {{17, 47}, {30, 30}, {37, 38}, {45, 27}, {63, 47}};
@@ -203,7 +212,8 @@ Bitmap MakePilz() {
     AddGlow(canvas, spore, random.Range(0.6f, 1.4f), palette::kGold, random.Range(0.4f, 0.9f));
   }
   // Two small cold mushrooms on the left, the only cyan in the picture.
-  for (const auto& [x, size] : {std::pair{30.0f, 1.0f}, {58.0f, 0.7f}}) {
+  for (const auto& [cx, scale] : {std::pair{30.0f, 1.0f}, {58.0f, 0.7f}}) {
+    const float x = cx, size = scale;  // plain copies: lambdas below capture them
     const float top = 188 - 26 * size;
     FillShape(canvas, all, [=](Vec2 p) { return SdBox(p, {x, top + 13 * size}, {2.5f * size + 1, 13 * size}); },
               palette::kMist * 0.5f);
