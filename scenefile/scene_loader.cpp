@@ -1,6 +1,7 @@
 // Scene(path): the two passes over a .3ds file and what follows them.
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "platform/asset_path.h"
 #include "platform/fatal.h"
@@ -128,16 +129,22 @@ void Load(Scene& scene) {
 
 }  // namespace
 
-Scene::Scene(std::string_view path) {
+// Arrays are sized from counts the file's own length bounds, so running out of memory
+// is the machine's failure, not the file's: it ends the program without a message.
+Scene::Scene(std::string_view path) try {
   reader.path = path;
   ReadWholeFile(path);
   Load(*this);
+} catch (const std::bad_alloc&) {
+  FatalSilent();
 }
 
-Scene::Scene(std::string_view name, std::vector<uint8_t> bytes) {
+Scene::Scene(std::string_view name, std::vector<uint8_t> bytes) try {
   reader.path = name;
   reader.bytes = std::move(bytes);
   Load(*this);
+} catch (const std::bad_alloc&) {
+  FatalSilent();
 }
 
 void ResetSceneReader() {
