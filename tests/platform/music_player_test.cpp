@@ -224,6 +224,7 @@ class DiskAudioTest : public MusicPlayerTest {
     output_ = dir_.File("audio.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+    UseShowRounding();  // as the show's thread is when it sets the player up
   }
   void TearDown() override {
     unsetenv("SDL_AUDIODRIVER");
