@@ -1,0 +1,63 @@
+// render_preview - draws a scene file through the three drawing calls into PNG
+// pictures, to check the renderer by eye on real data.
+//
+//   render_preview DATA_DIR "data\3ds\scene5.3ds" "data\gfx\envmap.pcx" OUT_PREFIX [FRAME]
+//
+// writes OUT_PREFIX-envmapped.png, -wireframe.png and -additive.png, each showing the
+// scene after its tracks have stepped FRAME times (0 by default).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bitmap/bitmap.h"
+#include "bitmap/png_writer.h"
+#include "platform/asset_path.h"
+#include "render/render.h"
+#include "scenefile/scene.h"
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr int kMapSize = 256;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s DATA_DIR SCENE ENVMAP OUT_PREFIX [FRAME]\n", argv[0]);
+    return 2;
+  }
+  SetDataRoot(argv[1]);
+  const int frames = argc > 5 ? std::atoi(argv[5]) : 0;
+  Renderer renderer;
+  const Bitmap map(argv[3]);
+  if (map.width != kMapSize || map.height != kMapSize) {
+    std::fprintf(stderr, "%s: an environment map must be 256x256\n", argv[3]);
+    return 2;
+  }
+  struct Variant {
+    const char* name;
+    void (*draw)(Renderer&, uint32_t*);
+  };
+  const Variant variants[] = {
+      {"envmapped", DrawEnvMapped}, {"wireframe", DrawWireframe}, {"additive", DrawEnvMappedAdditive}};
+  std::vector<uint32_t> frame(kWidth * kHeight);
+  for (const Variant& variant : variants) {
+    // A fresh load for each picture, so that all three show the same frame.
+    Scene scene(argv[2]);
+    PrepareScene(scene);
+    renderer.scene = &scene;
+    renderer.texture = map.pixels.data();
+    for (int i = 0; i < frames; ++i) DrawWireframe(renderer, frame.data());
+    std::fill(frame.begin(), frame.end(), 0);
+    variant.draw(renderer, frame.data());
+    const std::string path = std::string(argv[4]) + "-" + variant.name + ".png";
+    if (!WritePng(path, frame.data(), kWidth, kHeight)) {
+      std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
