@@ -70,7 +70,12 @@ class SystemMusicPlayer final : public MusicPlayer {
     const bool asked = std::getenv("IMSSETUP") != nullptr || (setup.setupScreen && !choice);
     if (asked && isatty(STDIN_FILENO)) {
       AudioChoice edited = choice.value_or(AudioChoiceFrom(setup));
-      if (!RunSetupScreen(devices, edited, STDIN_FILENO, STDOUT_FILENO)) {
+      // Drawn on the terminal itself, so that standard output holds only the show's
+      // own lines even when it goes to a file.
+      const int terminal = open("/dev/tty", O_WRONLY | O_CLOEXEC);
+      const bool confirmed = RunSetupScreen(devices, edited, STDIN_FILENO, terminal >= 0 ? terminal : STDOUT_FILENO);
+      if (terminal >= 0) close(terminal);
+      if (!confirmed) {
         Close();
         return false;
       }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -209,6 +210,10 @@ TEST_F(SetupScreenTerminal, PlayerAsksTheFirstTimeAndWhenToldTo) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      // The pty becomes the child's terminal, so the screen never reaches the one the
+      // tests were started from.
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
       const int devnull = open("/dev/null", O_WRONLY);
       dup2(slave_, STDIN_FILENO);
       dup2(devnull, STDOUT_FILENO);
