@@ -6,7 +6,7 @@
 #include "scenefile/chunk_ids.h"
 #include "scenefile/tds_reader.h"
 
-SceneReader reader;
+SceneReader sceneReader;
 uint32_t nodeKind = 0;
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 uint32_t PeekLittleEndian(size_t at, int size) {
   uint32_t value = 0;
   for (int i = 0; i < size; ++i) {
-    value |= static_cast<uint32_t>(reader.bytes[at + i]) << (8 * i);
+    value |= static_cast<uint32_t>(sceneReader.bytes[at + i]) << (8 * i);
   }
   return value;
 }
@@ -23,13 +23,13 @@ uint32_t ReadLittleEndian(int size) {
   if (BytesLeft() < static_cast<uint64_t>(size)) {
     FileError("data runs past the end of its chunk");
   }
-  const uint32_t value = PeekLittleEndian(reader.position, size);
-  reader.position += size;
+  const uint32_t value = PeekLittleEndian(sceneReader.position, size);
+  sceneReader.position += size;
   return value;
 }
 
 const ChunkRow* FindRow(uint16_t id) {
-  for (const ChunkRow* row = reader.table; row->id != 0; ++row) {
+  for (const ChunkRow* row = sceneReader.table; row->id != 0; ++row) {
     if (row->id == id) {
       return row;
     }
@@ -46,12 +46,12 @@ std::string ChunkText(uint16_t id) {
 }  // namespace
 
 void FileError(std::string_view what) {
-  Fatal(" file format error " + reader.path + " (" + std::string(what) + ")");
+  Fatal(" file format error " + sceneReader.path + " (" + std::string(what) + ")");
 }
 
 uint16_t EnclosingChunk(int levels) {
-  const int index = reader.depth - 1 - levels;
-  return index >= 0 ? reader.openIds[index] : 0;
+  const int index = sceneReader.depth - 1 - levels;
+  return index >= 0 ? sceneReader.openIds[index] : 0;
 }
 
 // Handlers read their chunk's own data and return at its first sub-chunk. The
@@ -59,10 +59,10 @@ uint16_t EnclosingChunk(int levels) {
 // chunk with a row is handled in file order whatever its depth, and no chunk can
 // claim bytes outside its parent.
 void WalkChunks(size_t end) {
-  while (reader.position < end) {
-    const size_t start = reader.position;
+  while (sceneReader.position < end) {
+    const size_t start = sceneReader.position;
     if (end - start < tds::kChunkHeaderSize) {
-      FileError(end == reader.bytes.size() ? "the file ends inside a chunk header"
+      FileError(end == sceneReader.bytes.size() ? "the file ends inside a chunk header"
                                            : "a chunk header runs past the end of its parent");
     }
     const uint16_t id = static_cast<uint16_t>(PeekLittleEndian(start, 2));
@@ -71,31 +71,31 @@ void WalkChunks(size_t end) {
       FileError("chunk " + ChunkText(id) + " is shorter than its header");
     }
     if (length > end - start) {
-      FileError("chunk " + ChunkText(id) + (end == reader.bytes.size()
+      FileError("chunk " + ChunkText(id) + (end == sceneReader.bytes.size()
                                                 ? " runs past the end of the file"
                                                 : " runs past the end of its parent"));
     }
     const size_t chunkEnd = start + length;
     const ChunkRow* row = FindRow(id);
     if (!row) {
-      reader.position = chunkEnd;
+      sceneReader.position = chunkEnd;
       continue;
     }
-    if (reader.depth == kMaxChunkDepth) {
+    if (sceneReader.depth == kMaxChunkDepth) {
       FileError("chunks nested too deeply");
     }
-    reader.openIds[reader.depth++] = id;
-    reader.position = start + tds::kChunkHeaderSize;
+    sceneReader.openIds[sceneReader.depth++] = id;
+    sceneReader.position = start + tds::kChunkHeaderSize;
     if (row->handler) {
-      reader.chunkEnd = chunkEnd;
+      sceneReader.chunkEnd = chunkEnd;
       row->handler();
     }
     WalkChunks(chunkEnd);
-    --reader.depth;
+    --sceneReader.depth;
   }
 }
 
-uint64_t BytesLeft() { return reader.chunkEnd - reader.position; }
+uint64_t BytesLeft() { return sceneReader.chunkEnd - sceneReader.position; }
 
 uint16_t ReadU16() { return static_cast<uint16_t>(ReadLittleEndian(2)); }
 
@@ -129,7 +129,7 @@ std::string ReadName() {
     if (BytesLeft() == 0) {
       FileError("a name runs past the end of its chunk");
     }
-    const char c = static_cast<char>(reader.bytes[reader.position++]);
+    const char c = static_cast<char>(sceneReader.bytes[sceneReader.position++]);
     if (c == 0) {
       return name;
     }
@@ -141,7 +141,7 @@ std::string ReadName() {
 }
 
 const uint8_t* Take(uint64_t count) {
-  const uint8_t* data = reader.bytes.data() + reader.position;
+  const uint8_t* data = sceneReader.bytes.data() + sceneReader.position;
   Skip(count);
   return data;
 }
@@ -150,5 +150,5 @@ void Skip(uint64_t count) {
   if (BytesLeft() < count) {
     FileError("data runs past the end of its chunk");
   }
-  reader.position += count;
+  sceneReader.position += count;
 }

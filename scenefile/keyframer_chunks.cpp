@@ -57,7 +57,7 @@ void StartTrack(KeyTrack<Key>& track, const TrackHeader& header) {
 }
 
 OBJECT* CurrentObject() {
-  return reader.currentObject ? &reader.scene->objects[*reader.currentObject] : nullptr;
+  return sceneReader.currentObject ? &sceneReader.scene->objects[*sceneReader.currentObject] : nullptr;
 }
 
 }  // namespace
@@ -68,8 +68,8 @@ void TargetNode() { nodeKind = kKindTarget; }
 void OmniNode() { nodeKind = kKindOmni; }
 
 void KeyframerSegment() {
-  reader.scene->firstFrame = ReadU32();
-  reader.scene->lastFrame = ReadU32();
+  sceneReader.scene->firstFrame = ReadU32();
+  sceneReader.scene->lastFrame = ReadU32();
 }
 
 void NodeHeader() {
@@ -80,7 +80,7 @@ void NodeHeader() {
   if (nodeKind != kKindMesh) {
     return;
   }
-  reader.currentObject = LookupObject(*reader.scene, name);
+  sceneReader.currentObject = LookupObject(*sceneReader.scene, name);
   if (OBJECT* object = CurrentObject()) {
     object->parent = parent;
   }
@@ -93,9 +93,9 @@ void PositionTrack() {
     OBJECT* object = CurrentObject();
     track = object ? &object->positionTrack : nullptr;
   } else if (nodeKind & kKindCamera) {
-    track = &reader.scene->cameraPositionTrack;
+    track = &sceneReader.scene->cameraPositionTrack;
   } else if (nodeKind & kKindTarget) {
-    track = &reader.scene->cameraTargetTrack;
+    track = &sceneReader.scene->cameraTargetTrack;
   }
   if (track) {
     StartTrack(*track, header);
@@ -153,5 +153,5 @@ void DroppedTrack() {
 
 // The hide track's keys are frame numbers only and hold no sub-chunks: nothing in
 // it is walked.
-void HideTrack() { reader.position = reader.chunkEnd; }
+void HideTrack() { sceneReader.position = sceneReader.chunkEnd; }
 

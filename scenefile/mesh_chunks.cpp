@@ -43,7 +43,7 @@ uint32_t ReadListCount(uint64_t itemBytes) {
   return count;
 }
 
-OBJECT& CurrentObject() { return reader.scene->objects[reader.scene->objectCount - 1]; }
+OBJECT& CurrentObject() { return sceneReader.scene->objects[sceneReader.scene->objectCount - 1]; }
 
 }  // namespace
 
@@ -54,36 +54,36 @@ void CountObjectBlock() {
 
 void CountMesh() {
   RequireObjectParent();
-  ++reader.scene->objectCount;
+  ++sceneReader.scene->objectCount;
 }
 
 void CountVertexList() {
   RequireMeshParent();
   const uint32_t count = ReadListCount(kVertexBytes);
   Skip(count * kVertexBytes);
-  reader.scene->vertexCount += count;
+  sceneReader.scene->vertexCount += count;
 }
 
 void CountFaceList() {
   RequireMeshParent();
   const uint32_t count = ReadListCount(kFaceBytes);
   Skip(count * kFaceBytes);
-  reader.scene->faceCount += count;
+  sceneReader.scene->faceCount += count;
 }
 
 void ObjectBlock() {
   RequireObjectBlockPath();
-  reader.objectName = ReadName();
+  sceneReader.objectName = ReadName();
 }
 
 void TriangularMesh() {
   RequireObjectParent();
-  Scene& scene = *reader.scene;
+  Scene& scene = *sceneReader.scene;
   if (scene.objectCount == scene.objects.size()) {
     FileError("more objects than the counting pass found");
   }
   OBJECT& object = scene.objects[scene.objectCount++];
-  object.name = reader.objectName;
+  object.name = sceneReader.objectName;
   object.flags = 0;
   // An object without lists keeps empty ranges in the right place.
   object.firstVertex = object.endVertex = scene.vertexCount;
@@ -92,7 +92,7 @@ void TriangularMesh() {
 
 void VertexList() {
   RequireMeshParent();
-  Scene& scene = *reader.scene;
+  Scene& scene = *sceneReader.scene;
   const uint32_t count = ReadListCount(kVertexBytes);
   if (count > scene.vertices.size() - scene.vertexCount) {
     FileError("more vertices than the counting pass found");
@@ -110,7 +110,7 @@ void VertexList() {
 
 void FaceList() {
   RequireMeshParent();
-  Scene& scene = *reader.scene;
+  Scene& scene = *sceneReader.scene;
   const uint32_t count = ReadListCount(kFaceBytes);
   if (count > scene.faces.size() - scene.faceCount) {
     FileError("more faces than the counting pass found");
@@ -150,7 +150,7 @@ void LocalCoordinates() {
 }
 
 void CameraChunk() {
-  Scene& scene = *reader.scene;
+  Scene& scene = *sceneReader.scene;
   scene.cameraPosition = ReadPoint();
   scene.cameraTarget = ReadPoint();
   ReadFloat();  // bank angle

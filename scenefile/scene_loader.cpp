@@ -62,16 +62,16 @@ void ReadWholeFile(std::string_view path) {
   if (!file) {
     Fatal(" file open error error " + std::string(path));
   }
-  reader.bytes.clear();
+  sceneReader.bytes.clear();
   if (std::fseek(file.get(), 0, SEEK_END) == 0) {
     const long size = std::ftell(file.get());
-    reader.bytes.reserve(size > 0 ? static_cast<size_t>(size) : 0);
+    sceneReader.bytes.reserve(size > 0 ? static_cast<size_t>(size) : 0);
     std::rewind(file.get());
   }
   uint8_t block[1 << 16];
   for (;;) {
     const size_t got = std::fread(block, 1, sizeof block, file.get());
-    reader.bytes.insert(reader.bytes.end(), block, block + got);
+    sceneReader.bytes.insert(sceneReader.bytes.end(), block, block + got);
     if (got < sizeof block) {
       break;
     }
@@ -82,21 +82,21 @@ void ReadWholeFile(std::string_view path) {
 }
 
 void RunPass(ChunkTable table) {
-  reader.table = table;
-  reader.position = 0;
-  reader.chunkEnd = 0;
-  reader.depth = 0;
-  reader.objectName.clear();
-  WalkChunks(reader.bytes.size());
+  sceneReader.table = table;
+  sceneReader.position = 0;
+  sceneReader.chunkEnd = 0;
+  sceneReader.depth = 0;
+  sceneReader.objectName.clear();
+  WalkChunks(sceneReader.bytes.size());
 }
 
 void Load(Scene& scene) {
-  reader.scene = &scene;
-  reader.currentObject.reset();  // a file's tracks never reach another scene
+  sceneReader.scene = &scene;
+  sceneReader.currentObject.reset();  // a file's tracks never reach another scene
   scene.cameraPosition = {};
   scene.cameraTarget = {};
-  if (reader.bytes.size() < tds::kChunkHeaderSize ||
-      (reader.bytes[0] | reader.bytes[1] << 8) != tds::kMain) {
+  if (sceneReader.bytes.size() < tds::kChunkHeaderSize ||
+      (sceneReader.bytes[0] | sceneReader.bytes[1] << 8) != tds::kMain) {
     FileError("not a 3ds scene file");
   }
 
@@ -115,8 +115,8 @@ void Load(Scene& scene) {
     FileError("the mesh data changed between the two passes");
   }
 
-  reader.bytes = {};
-  reader.scene = nullptr;
+  sceneReader.bytes = {};
+  sceneReader.scene = nullptr;
   scene.focalLength = kFocalLength;
   for (OBJECT& object : scene.objects) {
     ComputeNormals(scene, object);
@@ -132,7 +132,7 @@ void Load(Scene& scene) {
 // Arrays are sized from counts the file's own length bounds, so running out of memory
 // is the machine's failure, not the file's: it ends the program without a message.
 Scene::Scene(std::string_view path) try {
-  reader.path = path;
+  sceneReader.path = path;
   ReadWholeFile(path);
   Load(*this);
 } catch (const std::bad_alloc&) {
@@ -140,8 +140,8 @@ Scene::Scene(std::string_view path) try {
 }
 
 Scene::Scene(std::string_view name, std::vector<uint8_t> bytes) try {
-  reader.path = name;
-  reader.bytes = std::move(bytes);
+  sceneReader.path = name;
+  sceneReader.bytes = std::move(bytes);
   Load(*this);
 } catch (const std::bad_alloc&) {
   FatalSilent();
@@ -149,5 +149,5 @@ Scene::Scene(std::string_view name, std::vector<uint8_t> bytes) try {
 
 void ResetSceneReader() {
   nodeKind = 0;
-  reader.currentObject.reset();
+  sceneReader.currentObject.reset();
 }

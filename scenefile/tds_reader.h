@@ -45,7 +45,7 @@ struct SceneReader {
   std::optional<uint32_t> currentObject;  // target of a mesh node's tracks, this file only
 };
 
-extern SceneReader reader;
+extern SceneReader sceneReader;
 // 1 mesh, 2 camera, 4 camera target, 8 omni light; carries over between files.
 extern uint32_t nodeKind;
 
