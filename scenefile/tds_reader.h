@@ -62,14 +62,15 @@ uint16_t ReadU16();
 uint32_t ReadU32();
 float ReadFloat();
 float ReadFiniteFloat();  // values the scene keeps: NaN or infinity is bad input
-constexpr uint64_t kPointBytes = 12;
 VECTOR ReadPoint();       // three finite floats, file (x, y, z) to model (x, z, y)
-VECTOR DecodePoint(const uint8_t* p);  // the same from bytes already taken
 std::string ReadName();   // zero-terminated, at most 255 characters, lower-cased
 void Skip(uint64_t count);
 uint64_t BytesLeft();
-// The next `count` bytes of the chunk, checked once; for lists read item by item.
+// The next `count` bytes of the chunk, checked once, for lists decoded item by item.
 const uint8_t* Take(uint64_t count);
+
+constexpr uint64_t kPointBytes = 12;
+VECTOR DecodePoint(const uint8_t* p);  // ReadPoint on bytes already taken
 
 inline uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 inline float LoadFloat(const uint8_t* p) {
