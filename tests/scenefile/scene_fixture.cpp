@@ -24,6 +24,7 @@ void SceneFileTest::TearDown() {
   SetFatalHandler(previous_);
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
+  std::filesystem::remove(dir_.parent_path(), ignored);  // the last test's leaves it empty
 }
 
 std::string SceneFileTest::Store(const std::vector<uint8_t>& bytes, std::string_view name) {
