@@ -73,7 +73,7 @@ Bitmap MakeBridge() {
   constexpr float kFarShore = 150, kWaterline = 164;
   PaintNightSky(canvas, kFarShore, 31, 1.2f);
   AddMoon(canvas, {262, 38}, 10);
-  const Ridge far = MountainRidge(kFrameWidth, kFarShore, 70, 70, 32, 1.3f);
+  const Ridge far = MountainRidge(kFrameWidth, kFarShore, 95, 80, 32, 1.3f);
   FillBelowRidge(canvas, far, RidgeShader(far, 1.0f, 33));
   const Ridge shore = MountainRidge(kFrameWidth, kFarShore + 1, 12, 30, 34, 0.5f);
   FillBelowRidge(canvas, shore, RidgeShader(shore, 0.2f, 35));
@@ -123,7 +123,7 @@ Bitmap MakeHouse() {
   constexpr float kHorizon = 138;
   PaintNightSky(canvas, kHorizon, 41, 1.0f);
   AddMoon(canvas, {58, 44}, 13);
-  const Ridge far = MountainRidge(kFrameWidth, kHorizon, 62, 80, 42, 1.5f);
+  const Ridge far = MountainRidge(kFrameWidth, kHorizon, 100, 90, 42, 1.5f);
   FillBelowRidge(canvas, far, RidgeShader(far, 1.0f, 43));
   ReflectInWater(canvas, kHorizon + 2, 44);
 

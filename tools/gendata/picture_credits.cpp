@@ -40,7 +40,7 @@ Bitmap MakeCreditTitle(Role role) {
   FillShape(title, {0, 0, kTextLeft, kTitleHeight},
             [=](Vec2 p) { return SdSegment(p, {-4, baseline - 12.0f}, {kTextLeft - 8.0f, baseline - 12.0f}, 1.0f); },
             palette::kAmber);
-  DrawGlowingText(title, CreditOf(role).role, style, kTextLeft, baseline, kGoldGlow);
+  DrawGlowingText(title, CreditOf(role).role, style, kTextLeft, baseline, kKeyedGlow);
   return ToBitmap(title);
 }
 

@@ -67,7 +67,7 @@ Bitmap MakeNumbersOverlay() {
       return std::min(SdSegment(p, c, {c.x + sx * tick, c.y}, line), SdSegment(p, c, {c.x, c.y + sy * tick}, line));
     }, palette::kGold);
   }
-  DrawGlowingTextCentred(panel, "3", {Font::kSansBold, 92, 0}, kOverlayWidth / 2, 92, kGoldGlow);
+  DrawGlowingTextCentred(panel, "3", {Font::kSansBold, 92, 0}, kOverlayWidth / 2, 92, kKeyedGlow);
   DrawGlowingTextCentred(panel, "part", {Font::kCondensed, 11, 3}, kOverlayWidth / 2, 110, kColdGlow);
   return ToBitmap(panel);
 }

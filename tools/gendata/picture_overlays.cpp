@@ -110,7 +110,7 @@ Bitmap MakeAmmount() {
   constexpr int kHeight = 130;
   constexpr float kShore = 100;
   Canvas canvas(kFrameWidth, kHeight);
-  Ridge ridge = MountainRidge(kFrameWidth, kShore, 88, 110, 81, 1.0f);
+  Ridge ridge = MountainRidge(kFrameWidth, kShore, 125, 100, 87, 1.0f);
   // Keyed: the rock must never be black, or the scene behind shows through it.
   FillBelowRidge(canvas, ridge, [shader = RidgeShader(ridge, 0.8f, 82)](Vec2 p) {
     const Rgb c = shader(p);

@@ -92,7 +92,7 @@ Bitmap MakeScroll1() {
   PaintNightSky(canvas, kShore, 121, 1.0f);
   AddMoon(canvas, {kTitleLeft + 270.0f, 30}, 11);
   AddMoon(canvas, {520, 58}, 0);  // only its halo: the moon's light on the clouds further back
-  const Ridge far = MountainRidge(kPanoramaWidth, kShore, 80, 120, 122, 1.4f);
+  const Ridge far = MountainRidge(kPanoramaWidth, kShore, 125, 130, 122, 1.4f);
   FillBelowRidge(canvas, far, RidgeShader(far, 1.0f, 123));
   // The near shore: low on the left, a long quiet middle, rising to the village slope at the end.
   Ridge near = MountainRidge(kPanoramaWidth, kShore + 2, 26, 55, 124, 0.6f);

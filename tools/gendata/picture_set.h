@@ -18,6 +18,8 @@ inline constexpr const char* kTitle = "above the lake";
 inline const GlowStyle kGoldGlow{palette::kCandle, palette::kAmber, 5.0f, 1.3f};
 inline const GlowStyle kSoftGlow{palette::kGold, palette::kAmber, 3.0f, 0.9f};
 inline const GlowStyle kColdGlow{palette::kIce, palette::kCyan, 3.0f, 0.8f};
+// Keyed over busy pictures a wide glow would be an opaque smudge: keep it a tight rim.
+inline const GlowStyle kKeyedGlow{palette::kCandle, palette::kAmber, 1.6f, 1.1f};
 
 // Backgrounds, copied over the whole frame.
 Bitmap MakeZigzag();

@@ -18,7 +18,7 @@ enum class Kind {
 };
 
 // Below this brightest channel a keyed picture's glow is cut to exact black.
-constexpr int kKeyedFringeLevel = 10;
+constexpr int kKeyedFringeLevel = 16;
 
 struct PictureFile {
   const char* name;

@@ -57,6 +57,9 @@ void AddMoon(Canvas& canvas, Vec2 centre, float radius) {
 Shader RidgeShader(const Ridge& ridge, float light, uint32_t seed) {
   const Rgb rock = Mix(palette::kNightBlack, Mix(palette::kNightDeep, palette::kNightBlue, 0.7f), light);
   const Rgb snow = Mix(palette::kNightBlue, palette::kMist, 0.3f + 0.6f * light);
+  const auto [highest, lowest] = std::minmax_element(ridge.top.begin(), ridge.top.end());
+  // Snow lies above an altitude, not along the crest: high peaks are white, low saddles dark.
+  const float snowLine = *highest + (*lowest - *highest) * (0.35f + 0.45f * light) + 6.0f;
   return [=, &ridge](Vec2 p) {
     const int last = static_cast<int>(ridge.top.size()) - 1;
     const int column = std::clamp(static_cast<int>(p.x), 0, last);
@@ -66,14 +69,16 @@ Shader RidgeShader(const Ridge& ridge, float light, uint32_t seed) {
     const int face = std::clamp(static_cast<int>(p.x - depth * 0.7f), 0, last);
     const float ahead = ridge.top[static_cast<size_t>(std::min(face + kFaceWindow, last))];
     const float behind = ridge.top[static_cast<size_t>(std::max(face - kFaceWindow, 0))];
-    const float facing = std::clamp((ahead - behind) * 0.06f + 0.4f, 0.0f, 1.0f);
-    // Snow lies near the crests and breaks up downhill along noisy gullies.
-    const float gully = Fbm(p.x * 0.045f, p.y * 0.06f, 4, seed);
-    const float snowLine = (10.0f + 26.0f * light) * (0.7f + 0.6f * gully);
-    const float cover = std::clamp((snowLine - depth) / 6.0f, 0.0f, 1.0f);
-    const Rgb lit = Mix(snow * 0.45f, snow, facing);
+    const float facing = std::clamp((ahead - behind) * 0.1f + 0.45f, 0.0f, 1.0f);
+    // Gullies run down the slopes and break the snow into streaks.
+    const float gully = Fbm((p.x - depth * 0.7f) * 0.09f, depth * 0.015f, 3, seed);
+    const float line = snowLine + 14.0f * Fbm(p.x * 0.02f, 0.5f, 3, seed + 9) + 10.0f * gully;
+    const float cover = std::clamp((line - p.y) / 5.0f, 0.0f, 1.0f) * std::clamp(0.8f + gully * 1.5f, 0.0f, 1.0f);
+    const Rgb lit = Mix(snow * 0.3f, snow, facing);
     const float grain = 0.9f + 0.1f * Fbm(p.x * 0.3f, p.y * 0.3f, 2, seed + 3);
-    return Mix(rock, lit, cover * (0.35f + 0.65f * light)) * grain;
+    // Rock shows the faces too, faintly.
+    const Rgb stone = rock * (0.8f + 0.45f * facing);
+    return Mix(stone, lit, cover * (0.35f + 0.65f * light)) * grain;
   };
 }
 

@@ -14,8 +14,9 @@ Ridge MountainRidge(int width, float base, float height, float scale, uint32_t s
     // Folded noise makes sharp crests and soft valleys.
     float crest = 1.0f - std::fabs(Fbm(u, 0.37f * static_cast<float>(seed % 7), 5, seed));
     crest = std::pow(std::clamp(crest, 0.0f, 1.0f), 1.0f + sharpness);
-    const float rolling = 0.5f + 0.5f * Fbm(u * 0.35f, 11.3f, 3, seed + 77);
-    ridge.top[static_cast<size_t>(x)] = base - height * (0.55f * crest + 0.45f * rolling);
+    // Broad massifs under the peaks, so some stand high and some sink to saddles.
+    const float massif = std::clamp(0.5f + 0.7f * Fbm(u * 0.3f, 11.3f, 3, seed + 77), 0.0f, 1.0f);
+    ridge.top[static_cast<size_t>(x)] = base - height * (0.25f + 0.75f * massif) * (0.45f + 0.55f * crest);
   }
   return ridge;
 }
