@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bitmap/pixel_ops.h"
 #include "platform/fatal.h"
 #include "show/frame.h"
@@ -25,34 +29,92 @@ constexpr uint32_t kTextureIndexMask = kGridTextureSize * kGridTextureSize - 1; 
 constexpr int kLightShift = 4;     // L >> 4: one unit of light is about four colour levels
 
 // One texel-combining rule per variant, chosen once per call through the template.
+// Each combines one pixel row of a cell: the 8 texels fetched for it (and, lit, the
+// light term of each pixel) with the 8 frame pixels under it.
+using CellRow = uint32_t[kGridCellSize];
+
 struct CopyRule {
   static constexpr bool kLit = false;
-  static uint32_t Combine(uint32_t d, uint32_t s, int32_t) {
-    (void)d;
-    return s;
+  static void Combine(uint32_t* out, const CellRow texels, const int32_t*) {
+    for (int x = 0; x < kGridCellSize; ++x) out[x] = texels[x];
   }
 };
 
+#if defined(__SSE2__)
+// Byte-wise saturating arithmetic, four pixels at a time; the top byte is cleared.
+template <__m128i (*Op)(__m128i, __m128i)>
+void CombineBytes(uint32_t* out, const CellRow texels) {
+  const __m128i colourMask = _mm_set1_epi32(int(~kTopByteMask));
+  for (int x = 0; x < kGridCellSize; x += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(Op(d, s), colourMask));
+  }
+}
+__m128i AddBytes(__m128i a, __m128i b) { return _mm_adds_epu8(a, b); }
+__m128i SubtractBytes(__m128i a, __m128i b) { return _mm_subs_epu8(a, b); }
+#endif
+
 struct AddRule {
   static constexpr bool kLit = false;
-  static uint32_t Combine(uint32_t d, uint32_t s, int32_t) { return AddSaturate(d & ~kTopByteMask, s); }
+  static void Combine(uint32_t* out, const CellRow texels, const int32_t*) {
+#if defined(__SSE2__)
+    CombineBytes<AddBytes>(out, texels);
+#else
+    for (int x = 0; x < kGridCellSize; ++x) out[x] = AddSaturate(out[x] & ~kTopByteMask, texels[x]);
+#endif
+  }
 };
 
 struct SubtractRule {
   static constexpr bool kLit = false;
-  static uint32_t Combine(uint32_t d, uint32_t s, int32_t) { return SubtractFloor(d & ~kTopByteMask, s); }
+  static void Combine(uint32_t* out, const CellRow texels, const int32_t*) {
+#if defined(__SSE2__)
+    CombineBytes<SubtractBytes>(out, texels);
+#else
+    for (int x = 0; x < kGridCellSize; ++x) out[x] = SubtractFloor(out[x] & ~kTopByteMask, texels[x]);
+#endif
+  }
 };
+
+// The light term only has to reach past the whole channel range (s + d is 0 to 510)
+// to saturate, so it is held to this before the 16-bit arithmetic.
+constexpr int32_t kLightLimit = 1024;
 
 struct AddLitRule {
   static constexpr bool kLit = true;
+#if defined(__SSE2__)
+  static void Combine(uint32_t* out, const CellRow texels, const int32_t* lights) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colourMask = _mm_set1_epi32(int(~kTopByteMask));
+    for (int x = 0; x < kGridCellSize; x += 4) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + x));
+      // 16 bits per channel: the light of each pixel repeated over its four channels.
+      const __m128i light4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lights + x));
+      const __m128i light16 = _mm_packs_epi32(light4, light4);
+      const __m128i pairs = _mm_unpacklo_epi16(light16, light16);
+      const __m128i lightLo = _mm_unpacklo_epi32(pairs, pairs);
+      const __m128i lightHi = _mm_unpackhi_epi32(pairs, pairs);
+      const __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero)), lightLo);
+      const __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero)), lightHi);
+      // packus clamps every signed 16-bit sum to 0..255.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(_mm_packus_epi16(lo, hi), colourMask));
+    }
+  }
+#else
   static int32_t Channel(uint32_t d, uint32_t s, int shift, int32_t light) {
     const int32_t sum = int32_t((s >> shift) & 0xFF) + int32_t((d >> shift) & 0xFF) + light;
     return std::clamp(sum, 0, 255);
   }
-  static uint32_t Combine(uint32_t d, uint32_t s, int32_t light) {
-    return uint32_t(Channel(d, s, 16, light)) << 16 | uint32_t(Channel(d, s, 8, light)) << 8 |
-           uint32_t(Channel(d, s, 0, light));
+  static void Combine(uint32_t* out, const CellRow texels, const int32_t* lights) {
+    for (int x = 0; x < kGridCellSize; ++x) {
+      const uint32_t d = out[x], s = texels[x];
+      out[x] = uint32_t(Channel(d, s, 16, lights[x])) << 16 | uint32_t(Channel(d, s, 8, lights[x])) << 8 |
+               uint32_t(Channel(d, s, 0, lights[x]));
+    }
   }
+#endif
 };
 
 // The accumulators are unsigned so that any grid value wraps instead of overflowing;
@@ -76,21 +138,24 @@ void DrawCell(const GridPoint* p00, uint32_t* destination, const uint32_t* textu
     dlR = uint32_t(p11->light) - uint32_t(p01->light);
   }
 
+  alignas(16) CellRow texels;
+  alignas(16) int32_t lights[kGridCellSize];
   for (int y = 0; y < kGridCellSize; ++y) {
     // 26.6: texel coordinate times 64, stepped once per pixel.
     uint32_t U = uL << kCellShift, V = vL << kCellShift;
     const uint32_t dU = uR - uL, dV = vR - vL;
     uint32_t L = lL << kCellShift;  // light times 64
     const uint32_t dL = lR - lL;
-    uint32_t* out = destination + y * kFrameWidth;
     for (int x = 0; x < kGridCellSize; ++x) {
-      const uint32_t index = (((V >> kSubtexelShift) << 8) + (U >> kSubtexelShift)) & kTextureIndexMask;
-      const int32_t light = Rule::kLit ? int32_t(L) >> kLightShift : 0;
-      out[x] = Rule::Combine(out[x], texture[index], light);
+      texels[x] = texture[(((V >> kSubtexelShift) << 8) + (U >> kSubtexelShift)) & kTextureIndexMask];
       U += dU;
       V += dV;
-      if constexpr (Rule::kLit) L += dL;
+      if constexpr (Rule::kLit) {
+        lights[x] = std::clamp(int32_t(L) >> kLightShift, -kLightLimit, kLightLimit);
+        L += dL;
+      }
     }
+    Rule::Combine(destination + y * kFrameWidth, texels, lights);
     uL += duL;
     vL += dvL;
     uR += duR;
