@@ -1,5 +1,6 @@
 // Scene 5: a village on the slope above a lake, firs around it and mountains behind,
-// seen from over the water. The object named "ground" is the land itself.
+// seen from over the water, where a lone boat drifts. The object named "ground" is the
+// land itself.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -61,6 +62,12 @@ Mesh Fir(float height) {
                    6);
 }
 
+// A rowing boat: a hull section drawn out along its length, lying along x.
+Mesh Boat() {
+  const Mesh hull = MakePrism({{-4, 0}, {4, 0}, {6, 3.5f}, {-6, 3.5f}}, 14);
+  return Rotated(hull, {0, 1, 0}, float(std::numbers::pi / 2));
+}
+
 struct Spot {
   float x, z, clearance;
 };
@@ -96,10 +103,16 @@ SceneDescription MakeVillageScene() {
         Placed("fir " + std::to_string(++i), Fir(random.Between(24, 40)), {x, Footing(x, z, 3), z}));
   }
 
+  SceneObject boat = Placed("boat", Boat(), {-130, 0, -85});
+  boat.path = SampleFlight([](double s) { return VECTOR{float(-130 + 80 * s), 0, float(-85 + 10 * s)}; }, kFlight);
+  boat.turnAxis = {0, 1, 0};
+  boat.turn = {{0, 0}, {kFlight, -0.35f}};
+  scene.objects.push_back(std::move(boat));
+
   scene.camera.eye = SampleFlight(
       [](double s) { return VECTOR{float(-170 + 210 * s), float(75 + 30 * s), float(-300 + 90 * s)}; }, kFlight);
   scene.camera.target = SampleFlight(
-      [](double s) { return VECTOR{float(10 * s), float(55 + 15 * s), float(60 + 50 * s)}; }, kFlight);
+      [](double s) { return VECTOR{float(10 * s), float(40 + 15 * s), float(60 + 50 * s)}; }, kFlight);
   scene.lastFrame = kFlight;
   return scene;
 }
