@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cfenv>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -209,6 +210,40 @@ TEST_F(GridWarpTest, GridFillsAtTimeZero) {
   FillWobbleGrid(16, 1.25);
   EXPECT_EQ(Point(16, 0).u, -7);
   EXPECT_EQ(Point(0, 41).u, -7);
+}
+
+// The fills hoist the terms that depend on one grid row or column; every point must
+// still get exactly what the formula written out per point gives.
+TEST_F(GridWarpTest, GridFillsMatchTheFormulasPointByPoint) {
+  using std::cos, std::sin;
+  struct Formula {
+    void (*fill)(double t);
+    double (*u)(double A, double B, double t);
+    double (*v)(double A, double B, double t);
+  } formulas[] = {
+      {[](double t) { FillWobbleGrid(26, t); },
+       [](double A, double B, double t) { return cos(cos(1.7 * t + B + 1) + A - sin(A - 0.5 * t)); },
+       [](double A, double B, double t) { return cos(B - sin(B - 1.3 * t) - sin(1.15 * t + A + 2)); }},
+      {[](double t) { FillNumberGrid(NumberLayer::kFirst, 26, t); },
+       [](double A, double B, double t) { return cos(sin(A - t) + cos(2 * t + B + 1) + A); },
+       [](double A, double B, double t) { return cos(sin(1.5 * t + A + 2) + sin(B - t) + B); }},
+      {[](double t) { FillNumberGrid(NumberLayer::kSecond, 26, t); },
+       [](double A, double B, double t) { return cos(sin(A + t) + cos(2 * t + B + 1) + A); },
+       [](double A, double B, double t) { return cos(A - sin(B - 3 * t) - cos(1.5 * t + A + 2)); }},
+  };
+  const double oneThirteenth = 0x1.3b13b13b13b14p-4;
+  for (const Formula& f : formulas) {
+    for (double t : {0.0, 1.25, 37.93, 181.0625}) {
+      f.fill(t);
+      for (int i = 0; i < 26; ++i) {
+        for (int j = 0; j <= 40; ++j) {
+          const double A = i * oneThirteenth * oneThirteenth, B = (j - 20.5) * 0.025;
+          ASSERT_EQ(Point(i, j).u, int32_t(127.5 + 8 * i + 127.5 * f.u(A, B, t))) << t << " " << i << " " << j;
+          ASSERT_EQ(Point(i, j).v, int32_t(127.5 + 8 * j + 127.5 * f.v(A, B, t))) << t << " " << i << " " << j;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
