@@ -1,8 +1,8 @@
 // Studio-light environment maps. The renderer looks a texel up by the surface normal
 // n after the object's rotation: row 127.5 + 127.5 n.x, column 127.5 + 127.5 n.y
 // (y is up), so each map is the disc of normals seen head on, "up" to the right.
-// Outside the disc (never sampled) the rim colour carries on, which keeps the file
-// clean and any rounding at the rim harmless.
+// Outside the disc (never sampled) the rim colour carries on for a few texels, so
+// rounding at the rim stays harmless, and then fades to black.
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +15,8 @@ namespace art {
 namespace {
 
 constexpr int kSize = 256;
+constexpr float kRimMargin = 0.03f;   // in normal units: about four texels
+constexpr float kOutsideFade = 6.0f;
 
 struct Direction {
   float x, y, z;
@@ -58,15 +60,17 @@ Bitmap Render(const Studio& studio, uint32_t seed) {
       float nx = (static_cast<float>(row) + 0.5f - 128.0f) / 128.0f;
       float ny = (static_cast<float>(column) + 0.5f - 128.0f) / 128.0f;
       const float r2 = nx * nx + ny * ny;
+      float outside = 1.0f;
       if (r2 > 1.0f) {
         const float r = std::sqrt(r2);
         nx /= r;
         ny /= r;
+        outside = std::clamp(1.0f - (r - 1.0f - kRimMargin) * kOutsideFade, 0.0f, 1.0f);
       }
       const Direction d = {nx, ny, std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny))};
       // A faint mottling so large flat faces are not perfectly even.
       const float grain = 1.0f + 0.04f * Fbm(nx * 6, ny * 6, 3, seed);
-      map.at(column, row) = Light(studio, d) * grain;
+      map.at(column, row) = Light(studio, d) * (grain * outside);
     }
   }
   return ToBitmap(map);
