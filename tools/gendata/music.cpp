@@ -1,3 +1,43 @@
-#include "tools/gendata/gendata.h"
+#include "tools/gendata/music.h"
 
-void WriteMusic(const std::filesystem::path& /*dataDir*/) {}
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "math3d/rounding.h"
+#include "tools/gendata/gendata.h"
+#include "tools/gendata/instruments.h"
+#include "tools/gendata/music_arrangement.h"
+
+xm::Module ComposeMusic() {
+  // The sample maths is the generator's own, but it must give the same bytes even
+  // if a caller left the thread in the show's rounding mode.
+  DefaultRoundingScope rounding;
+
+  Score score(kChannelCount, kSongOrders);
+  Harmony harmony;
+  WriteOpening(score, harmony);
+  WriteMiddle(score, harmony);
+  WriteClosing(score, harmony);
+
+  xm::Module song;
+  song.name = "lights on the lake";
+  song.channels = kChannelCount;
+  song.speed = kMusicSpeed;
+  song.bpm = kMusicTempo;
+  song.patterns = score.TakePatterns();
+  for (int order = 0; order < kSongOrders; ++order) song.orders.push_back(uint8_t(order));
+  song.instruments = MakeInstruments();
+  return song;
+}
+
+void WriteMusic(const std::filesystem::path& dataDir) {
+  const std::filesystem::path path = dataDir / "module.xm";
+  try {
+    xm::WriteFile(ComposeMusic(), path);
+  } catch (const std::exception& error) {
+    std::printf("gendata: %s: %s\n", path.string().c_str(), error.what());
+    std::fflush(stdout);
+    std::exit(255);
+  }
+}
