@@ -3,7 +3,11 @@
 // object for as long as the parts draw them.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -303,6 +307,36 @@ TEST_F(GeneratedScenes, FallenBricksRestApart) {
       EXPECT_GT(std::hypot(d.x, d.z), 12.0f) << scene.objects[i + 1].name << " and " << scene.objects[j + 1].name;
     }
   }
+}
+
+// Runs a command, returning its exit status and what it printed, in lower case.
+int RunCommand(const std::string& command, std::string& output) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  for (char& c : output) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// People open the show's files in other programs too: where assimp or lib3ds's
+// 3dsdump is installed, each must read every scene without a complaint.
+TEST_F(GeneratedScenes, OtherReadersTakeEveryFile) {
+  bool anyReader = false;
+  for (const std::string reader : {"assimp info", "3dsdump"}) {
+    const std::string program = reader.substr(0, reader.find(' '));
+    if (std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) != 0) continue;
+    anyReader = true;
+    for (int n = 1; n <= kScenes; ++n) {
+      std::string output;
+      EXPECT_EQ(RunCommand(reader + " '" + ScenePath(dir_, n).string() + "' 2>&1", output), 0) << program << " " << n;
+      EXPECT_EQ(output.find("error"), std::string::npos) << program << " scene" << n;
+      EXPECT_EQ(output.find("warn"), std::string::npos) << program << " scene" << n;
+    }
+  }
+  if (!anyReader) GTEST_SKIP() << "neither assimp nor 3dsdump is installed";
 }
 
 TEST(GeneratedSceneFiles, AreTheSameBytesOnEveryRun) {

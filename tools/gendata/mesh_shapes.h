@@ -3,8 +3,8 @@
 // A Mesh is a closed (unless stated) triangle mesh in the model's axes (y up), faces
 // wound counter-clockwise as seen from outside, vertices shared between faces. Makers
 // build a shape about the origin; Moved/Rotated place it; Append gathers shapes into
-// one object. Scene files store the other handedness: the exporter swaps y and z and
-// turns every face round.
+// one object. Scene files store the other handedness: the scene writer swaps y and z,
+// and the exporter turns every face round.
 //
 //   Mesh ring = MakeTorus(50.f, 14.f, 48, 24);
 //   Append(group, Moved(Rotated(ring, {1, 0, 0}, 0.5f), {0, 80, 0}));

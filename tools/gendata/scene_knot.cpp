@@ -12,12 +12,8 @@ SceneDescription MakeKnotScene() {
   knot.turnLoop = kTrackRestart;
   scene.objects.push_back(std::move(knot));
 
-  scene.camera.eye = SampleFlight(
-      [](double s) {
-        VECTOR p = OrbitPoint(330 - 40 * s, 140 - 85 * s, -0.37 + 0.22 * s);
-        return p;
-      },
-      kFlight);
+  scene.camera.eye = SampleFlight([](double s) { return OrbitPoint(330 - 40 * s, 140 - 85 * s, -0.37 + 0.22 * s); },
+                                  kFlight);
   scene.camera.target = SampleFlight([](double s) { return VECTOR{0, float(-10 + 20 * s), 0}; }, kFlight);
   scene.lastFrame = kFlight;
   return scene;
