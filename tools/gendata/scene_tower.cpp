@@ -1,7 +1,8 @@
-// Scene 4: a round brick tower on a square of ground. After two seconds it comes
+// Scene 4: a round brick tower on a square of ground. After three seconds it comes
 // apart from the top down: each brick pops outward, tumbles a whole number of quarter
 // turns about its long axis and lands flat, every course on its own ring of ground,
 // so nothing comes to rest inside anything else.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -77,8 +78,11 @@ SceneDescription MakeTowerScene() {
                                   Rotated(brick, {0, 1, 0}, float(-angle - std::numbers::pi / 2)), fall.from);
       // The brick tips outward: about its long axis, top away from the tower.
       object.turnAxis = VECTOR{} - along;
-      object.path.push_back({0, fall.from});
-      object.turn.push_back({0, 0});
+      // Standing twice, a frame before the fall as well, keeps the spline still until then.
+      for (uint32_t f : {0u, fall.start - 1}) {
+        object.path.push_back({f, fall.from});
+        object.turn.push_back({f, 0});
+      }
       for (uint32_t f = fall.start; f < fall.start + fall.length; f += kFallKeyStep) {
         object.path.push_back({f, Along(fall, f)});
         object.turn.push_back({f, fall.tumble * float(f - fall.start) / fall.length});
