@@ -42,7 +42,7 @@ Bitmap MakeNumbers() {
   Random random(62);
   for (int row = 0; row < kSheetSize / kCell; ++row) {
     for (int column = 0; column < kSheetSize / kCell; ++column) {
-      const int digit = (row * 3 + column * 7 + 1) % 10;
+      const int digit = (row * 4 + column) % 10;  // counting, row by row
       const int cx = column * kCell + kCell / 2, cy = row * kCell + kCell / 2;
       const bool warm = (row + column) % 2 == 0;
       DrawGlowingTextCentred(sheet, std::to_string(digit), big, cx, cy + 18, warm ? kSoftGlow : cool);

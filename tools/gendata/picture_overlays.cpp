@@ -189,19 +189,28 @@ Bitmap MakePilz() {
     const float across = std::sin((p.x - 240) * 0.12f);
     return Mix(palette::kGold * 0.8f, palette::kMist * 0.45f, t) * (0.8f + 0.2f * across);
   });
-  // The cap: a wide dome, violet with gold spots, its rim catching the light.
+  // The gills: a shallow glowing ellipse under the cap, ribbed towards the stem.
   const Vec2 cap = {250, 78};
-  auto dome = [=](Vec2 p) { return std::max(SdEllipse(p, cap, {70, 50}), p.y - cap.y - 6); };
+  FillShaded(canvas, all, [=](Vec2 p) { return SdEllipse(p, {cap.x, cap.y + 5}, {67, 10}); }, [=](Vec2 p) {
+    const float angle = std::atan2((p.y - cap.y - 5) * 6.7f, p.x - cap.x);
+    const float rib = 0.5f + 0.5f * std::cos(angle * 36);
+    const float near = std::exp(-Length(Vec2{(p.x - cap.x) / 67, (p.y - cap.y - 5) / 10}) * 1.5f);
+    return Mix(palette::kEmber * 0.6f, palette::kGold, near) * (0.75f + 0.25f * rib);
+  });
+  // The cap: a wide dome, violet with gold spots, its rim catching the light.
+  auto dome = [=](Vec2 p) { return std::max(SdEllipse(p, cap, {70, 50}), p.y - cap.y - 3); };
   FillShaded(canvas, all, dome, [=](Vec2 p) {
     const float up = std::clamp((cap.y - p.y) / 50, 0.0f, 1.0f);
     Rgb c = Mix(palette::kEmber * 0.8f, palette::kDusk, up) * (0.85f + 0.15f * Fbm(p.x * 0.1f, p.y * 0.1f, 3, 92));
-    return c + palette::kAmber * (0.35f * std::exp(-(cap.y + 6 - p.y) / 5));
+    return c + palette::kAmber * (0.35f * std::exp(-(cap.y + 3 - p.y) / 5));
   });
   Random random(93);
-  for (int i = 0; i < 11; ++i) {
-    const float angle = random.Range(3.4f, 6.0f), reach = random.Range(0.25f, 0.85f);
-    const Vec2 spot = {cap.x + std::cos(angle) * 70 * reach, cap.y + std::sin(angle) * 50 * reach};
-    const float r = random.Range(3, 7.5f) * (1.1f - reach * 0.5f);
+  for (int i = 0; i < 13; ++i) {
+    // Spread over the dome: across, then up to the dome's height at that point.
+    const float across = random.Range(-0.85f, 0.85f);
+    const float height = 50 * std::sqrt(1 - across * across);
+    const Vec2 spot = {cap.x + 70 * across, cap.y - random.Range(0.15f, 0.85f) * height};
+    const float r = random.Range(3, 7) * (1.0f - 0.4f * std::fabs(across));
     FillShape(canvas, all, [=](Vec2 p) { return std::max(SdEllipse(p, spot, {r, r * 0.75f}), dome(p)); },
               palette::kGold * 0.95f);
   }
