@@ -1,0 +1,21 @@
+// A scene under three columns of text rising at three speeds.
+#include "effects/frame_filter.h"
+#include "effects/part_steps.h"
+#include "effects/part_timer.h"
+#include "effects/parts.h"
+#include "show/assets.h"
+
+namespace {
+
+PartTimer timer;
+constexpr double kUnitsPerSecond = 160.0;
+
+}  // namespace
+
+void ScrollScenePart() {
+  const double e = timer.Update(kUnitsPerSecond);
+  ClearFrame();
+  SetCameraPingPong(*scene1);
+  DrawScene(*scene1, *envmap, DrawEnvMapped);
+  ScrollColumns(e);
+}

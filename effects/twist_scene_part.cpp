@@ -1,0 +1,56 @@
+// A scene twisted about its centre, more the farther a vertex lies from it, in front
+// of the bridge at night, with a looping column of text rising over it.
+#include <algorithm>
+#include <cmath>
+
+#include "bitmap/blit.h"
+#include "effects/part_steps.h"
+#include "effects/part_timer.h"
+#include "effects/parts.h"
+#include "math3d/matrix.h"
+#include "show/assets.h"
+#include "show/frame.h"
+#include "show/show_clock.h"
+
+namespace {
+
+PartTimer timer;
+constexpr double kUnitsPerSecond = 160.0;  // e counts pixels of the fast column's rise
+constexpr double kLoopLength = 784;        // about 4.9 seconds, then the text starts over
+
+// A vertex's phase lag grows with its squared distance from the centre.
+constexpr double kLagPerSquaredUnit = 5e-07;
+
+constexpr int kFastColumnX = 230;
+constexpr double kSlowColumnSpeed = 0.25;  // the subtracted column rises at a quarter speed
+
+}  // namespace
+
+void TwistScenePart() {
+  const double e = timer.Update(kUnitsPerSecond);
+  // The frame that passes the loop length still draws with its own e; the next one
+  // counts from 0 again.
+  if (e > kLoopLength) TimerRestart(timer.handle());
+  const double t = ShowClock;
+
+  // scene8b keeps the rest shape; a short copy must not make the walk leave either array.
+  const Scene& rest = *scene8b;
+  Scene& twisted = *scene8;
+  const uint32_t count = std::min({rest.vertexCount, twisted.vertexCount, uint32_t(rest.vertices.size()),
+                                   uint32_t(twisted.vertices.size())});
+  MATRIX turn;
+  for (uint32_t k = 0; k < count; ++k) {
+    const VECTOR& p = rest.vertices[k].position;
+    const double length = Length(p);
+    const double lag = length * length * kLagPerSquaredUnit;
+    // Each angle is itself a sine or cosine, so it swings within one radian.
+    SetRotation(turn, std::sin(0.5 * t - lag), std::cos(0.75 * t - lag), std::sin(t - lag));
+    twisted.vertices[k].position = Transform(p, turn);
+  }
+
+  SetCameraPingPong(twisted);
+  BlitCopy(*bridge, 0, 0, currentFrame);
+  DrawScene(twisted, *envmap2, DrawEnvMapped);
+  BlitAdd(*scroll4, kFastColumnX, Trunc(-e), currentFrame);
+  BlitSubtract(*scroll4, 0, Trunc(-kSlowColumnSpeed * e), currentFrame);
+}
