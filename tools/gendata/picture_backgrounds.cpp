@@ -29,7 +29,7 @@ void Vignette(Canvas& canvas, float strength) {
 
 // Stone courses: a running bond of blocks, each a little different, with dark joints.
 Rgb Masonry(Vec2 p, Rgb stone, uint32_t seed) {
-  constexpr float kCourse = 7, kBlock = 15;
+  constexpr float kCourse = 6, kBlock = 12;
   const float course = std::floor(p.y / kCourse);
   const float shifted = p.x + (static_cast<int>(course) % 2 ? kBlock * 0.5f : 0);
   const float block = std::floor(shifted / kBlock);
@@ -84,18 +84,21 @@ Bitmap MakeBridge() {
   }
   ReflectInWater(canvas, kFarShore + 3, 37);
 
-  // Three arches on two piers, deck at y 104..116 with a parapet.
-  constexpr float kDeckTop = 104, kArchRise = 38;
+  // Three arches on two piers; the deck humps a little over the middle arch.
+  constexpr float kDeckTop = 104, kArchRise = 38, kHump = 8;
   const float arches[3] = {48, 160, 272};
+  auto deck = [=](float x) { return kDeckTop + kHump * std::pow((x - 160) / 160, 2.0f); };
   auto bridge = [=](Vec2 p) {
-    float d = SdBox(p, {160, (kDeckTop + kWaterline) / 2}, {175, (kWaterline - kDeckTop) / 2});
+    float d = std::max(deck(p.x) - p.y, p.y - kWaterline);
     for (float cx : arches) d = std::max(d, -SdEllipse(p, {cx, kWaterline + 2}, {47, kArchRise}));
     return d;
   };
   FillShaded(canvas, kWholeFrame, bridge, [&](Vec2 p) {
     Rgb stone = Masonry(p, palette::kStone * 0.75f, 38);
     // Moonlight on the upper courses; the arch rings' voussoirs stand out a little.
-    stone = stone * (0.65f + 0.45f * std::exp(-(p.y - kDeckTop) / 8.0f));
+    stone = stone * (0.65f + 0.45f * std::exp(-(p.y - deck(p.x)) / 8.0f));
+    // Darker and wetter towards the water.
+    stone = stone * (1.0f - 0.35f * std::clamp((p.y - kWaterline + 16) / 16, 0.0f, 1.0f));
     for (float cx : arches) {
       const float ring = -SdEllipse(p, {cx, kWaterline + 2}, {47, kArchRise});
       if (ring > -6 && ring < 0) stone = stone * 1.25f + palette::kMist * 0.04f;
@@ -103,15 +106,16 @@ Bitmap MakeBridge() {
     return stone;
   });
   // Parapet coping and lanterns.
-  FillShape(canvas, kWholeFrame, [](Vec2 p) { return SdBox(p, {160, kDeckTop - 1}, {170, 2.0f}); },
+  FillShape(canvas, kWholeFrame, [=](Vec2 p) { return std::fabs(p.y - deck(p.x) + 1) - 2.0f; },
             palette::kMist * 0.55f);
   for (float x : {104.0f, 216.0f}) {
-    FillShape(canvas, kWholeFrame, [=](Vec2 p) { return SdBox(p, {x, kDeckTop - 10}, {1.2f, 9}); },
+    const float foot = deck(x);
+    FillShape(canvas, kWholeFrame, [=](Vec2 p) { return SdBox(p, {x, foot - 10}, {1.2f, 9}); },
               palette::kNightBlack);
-    AddGlow(canvas, {x, kDeckTop - 21}, 9, palette::kAmber, 0.35f);
-    AddGlow(canvas, {x, kDeckTop - 21}, 2.2f, palette::kCandle, 1.0f);
+    AddGlow(canvas, {x, foot - 21}, 9, palette::kAmber, 0.35f);
+    AddGlow(canvas, {x, foot - 21}, 2.2f, palette::kCandle, 1.0f);
     // The lantern lights the stone under it.
-    AddGlow(canvas, {x, kDeckTop + 8}, 14, palette::kEmber, 0.18f);
+    AddGlow(canvas, {x, foot + 8}, 14, palette::kEmber, 0.18f);
   }
   ReflectInWater(canvas, kWaterline, 39);
   Vignette(canvas, 0.35f);
