@@ -26,7 +26,7 @@ Bitmap Plain(int width, int height, uint32_t colour) {
 
 Scene TriangleScene() {
   Scene scene = EmptyScene();
-  AddPoints(scene, {{-10, -10, 100}, {10, -10, 100}, {0, 10, 100}});
+  AddPoints(scene, {{-5, -5, 100}, {5, -5, 100}, {0, 5, 100}});
   scene.faces = {{0, 1, 2, 0}, {0, 2, 1, 0}};
   scene.faceCount = 2;
   scene.objects[0].endFace = 2;

@@ -23,7 +23,7 @@ int TopFromSubtracted(uint32_t pixel, int frameRow);
 // A picture of one colour.
 Bitmap Plain(int width, int height, uint32_t colour);
 
-// EmptyScene() with one object: a triangle facing the camera at depth 100, about 80
-// pixels across around the frame's centre, wound both ways so one face survives
-// back-face removal whichever winding the renderer keeps.
+// EmptyScene() with one object: a triangle facing the camera at depth 100, about 40
+// pixels across around the frame's centre (rows 100 to 140), wound both ways so one
+// face survives back-face removal whichever winding the renderer keeps.
 Scene TriangleScene();
