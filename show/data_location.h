@@ -1,0 +1,13 @@
+// data_location.h - finds the folder the show's files are read from.
+//
+// A folder named on the command line wins; otherwise data/ in the working directory,
+// and failing that data/ beside the program.
+//
+//   SetDataRoot(FindDataFolder(line.dataDir));
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+std::filesystem::path FindDataFolder(const std::optional<std::string>& chosen);

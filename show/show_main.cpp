@@ -1,0 +1,43 @@
+// show - the program: options, then the show on the real window, sound and keyboard.
+#include <cstdio>
+
+#include "platform/asset_path.h"
+#include "platform/console_input.h"
+#include "platform/display.h"
+#include "platform/music_player.h"
+#include "show/command_line.h"
+#include "show/data_location.h"
+#include "show/startup.h"
+
+namespace {
+
+constexpr int kFailureStatus = 255;
+
+ShowPlatform RealPlatform() {
+  ShowPlatform platform;
+  platform.makePlayer = [] { return MakeMusicPlayer(); };
+  platform.makeConsole = [](int argc, const char* const* argv) { return CreateWindowDisplay(argc, argv); };
+  platform.keyWaiting = [] { return KeyWaiting(); };
+  platform.readKey = [] { return ReadKey(); };
+  return platform;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(argc, argv);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "show: %s\n\n%s", line.error.c_str(), kShowUsage);
+    return kFailureStatus;
+  }
+  if (line.help) {
+    std::fputs(kShowUsage, stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::puts(kShowVersion);
+    return 0;
+  }
+  SetDataRoot(FindDataFolder(line.dataDir));
+  return RunProgram(int(line.showArguments.size()), line.showArguments.data(), RealPlatform());
+}
