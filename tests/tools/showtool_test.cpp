@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bitmap/bitmap.h"
+#include "scenefile/tds_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -53,6 +54,21 @@ TEST(Showtool, InfoNamesKindSizeAndLineLength) {
   EXPECT_NE(run.output.find("width         3"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("height        2"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("BytesPerLine  3"), std::string::npos) << run.output;
+}
+
+TEST(Showtool, InfoDescribesAScene) {
+  TempDir dir;
+  TdsScene scene;
+  TdsObject triangle;
+  triangle.name = "Pyramid";
+  triangle.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  triangle.faces = {{0, 1, 2, 0}};
+  scene.objects.push_back(triangle);
+  const std::string path = dir.File("one.3ds");
+  ASSERT_TRUE(WriteTdsScene(path, scene));
+  const ToolRun run = RunShowtool("info " + path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("\"pyramid\": 3 vertices, 1 faces"), std::string::npos) << run.output;
 }
 
 TEST(Showtool, ToPngWritesWhatTheLoaderDecoded) {

@@ -1,17 +1,22 @@
 // showtool - looks at the show's assets the way the show sees them.
 //
 //   showtool info FILE.pcx            kind, width, height, bytes per line
+//   showtool info FILE.3ds            frames, camera, objects and their tracks
 //   showtool topng FILE.pcx OUT.png   what the loader decoded, as a PNG
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bitmap/bitmap.h"
 #include "bitmap/pcx.h"
 #include "bitmap/png_writer.h"
+#include "scenefile/scene.h"
+#include "scenefile/scene_summary.h"
 
 namespace {
 
@@ -25,6 +30,8 @@ constexpr const char* kUsage =
     "commands:\n"
     "  info FILE.pcx            print the picture's kind (256-colour or true-colour),\n"
     "                           width, height and bytes per line\n"
+    "  info FILE.3ds            print the scene's keyframer frames, its camera and, per\n"
+    "                           object, vertex and face counts, pivot and track keys\n"
     "  topng FILE.pcx OUT.png   decode the picture with the show's loader and write\n"
     "                           what it decoded as a PNG\n"
     "  --help                   this text (also: showtool COMMAND --help)\n"
@@ -48,7 +55,22 @@ const char* KindName(const PcxHeader& header) {
   return header.planes == 1 ? "256-colour" : "true-colour";
 }
 
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i]) return false;
+  }
+  return true;
+}
+
+int SceneInfo(const char* path) {
+  const Scene scene(path);  // a file the show cannot read ends here, with its message
+  std::printf("%s\n%s", path, DescribeScene(scene).c_str());
+  return 0;
+}
+
 int Info(const char* path) {
+  if (EndsWith(path, ".3ds")) return SceneInfo(path);
   const Bitmap bitmap(path);  // a file the show cannot read ends here, with its message
   std::ifstream file(path, std::ios::binary);
   std::vector<uint8_t> bytes(kPcxHeaderSize);
@@ -79,7 +101,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage("no command given");
   const std::string command = argv[1];
   if (command == "info") {
-    if (argc != 3) return Usage("info takes one picture");
+    if (argc != 3) return Usage("info takes one picture or scene");
     return Info(argv[2]);
   }
   if (command == "topng") {
