@@ -8,6 +8,7 @@
 #include "tools/gendata/gendata.h"
 #include "tools/gendata/instruments.h"
 #include "tools/gendata/music_arrangement.h"
+#include "tools/gendata/music_mix.h"
 
 xm::Module ComposeMusic() {
   // The sample maths is the generator's own, but it must give the same bytes even
@@ -26,6 +27,9 @@ xm::Module ComposeMusic() {
   song.speed = kMusicSpeed;
   song.bpm = kMusicTempo;
   song.patterns = score.TakePatterns();
+  // Bass and its sub sit lower than their score volumes, the snare and lead higher,
+  // so the tune carries over the low end (measured per channel on a rendering).
+  MixDown(song.patterns, {{kBass, 0.75}, {kSnare, 1.15}, {kLead, 1.1}});
   for (int order = 0; order < kSongOrders; ++order) song.orders.push_back(uint8_t(order));
   song.instruments = MakeInstruments();
   return song;

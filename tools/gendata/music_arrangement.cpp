@@ -32,6 +32,15 @@ void Fill(Score& score, int order, int accent) {
     score.Put(at + i * 2, kChPerc, {NoteByName(toms[i]), kTom, xm::SetVolume(accent - 8 + i)});
 }
 
+// Whether the channel's last note before `row` is still held.
+bool Sounding(Score& score, int channel, int row) {
+  for (int r = row - 1; r >= 0; --r) {
+    const uint8_t note = score.At(r, channel)->note;
+    if (note) return note != xm::kKeyOff;
+  }
+  return false;
+}
+
 }  // namespace
 
 Chord NamedChord(std::string_view name) {
@@ -58,11 +67,20 @@ bool Harmony::Changes(int order, int bar) const {
   return a.notes != b.notes || a.root != b.root;
 }
 
+void StrikePads(Score& score, int row, const Chord& chord, uint8_t instrument, int volume) {
+  constexpr int kVoices = 3;
+  const bool firstBankBusy = Sounding(score, kChPad1, row);
+  const int bank = firstBankBusy ? kChPad4 : kChPad1;
+  const int other = firstBankBusy ? kChPad1 : kChPad4;
+  score.Strike(row, bank, kVoices, chord, instrument, volume, {kPanLeft, kPanCentre, kPanRight});
+  if (Sounding(score, other, row))
+    for (int voice = 0; voice < kVoices; ++voice) score.Put(row, other + voice, {xm::kKeyOff});
+}
+
 void PadChords(Score& score, const Harmony& harmony, int order, uint8_t instrument, int volume) {
   for (int bar = 0; bar < 2; ++bar) {
     if (bar == 1 && !harmony.Changes(order, 1)) continue;
-    score.Strike(Score::Row(order, bar * kRowsPerBar), kChPad1, 3, harmony.At(order, bar), instrument, volume,
-                 {kPanLeft, kPanCentre, kPanRight});
+    StrikePads(score, Score::Row(order, bar * kRowsPerBar), harmony.At(order, bar), instrument, volume);
   }
 }
 
@@ -76,9 +94,11 @@ void Drums(Score& score, int order, Groove groove, bool fill, int accent) {
   const uint8_t c4 = NoteByName("C4");
   const int start = Score::Row(order);
   const int hatAccent = accent * 5 / 8;
+  // The kit as the audience sees it: hats a little right, claps and toms a little left.
+  auto panOf = [](int channel) { return channel == kChHats ? kPanRight : channel == kChPerc ? kPanLeft : -1; };
   auto bars = [&](int channel, uint8_t instrument, std::string_view first, std::string_view second, int level) {
-    score.Rhythm(start, channel, kStepRows, first, instrument, c4, level);
-    score.Rhythm(start + kRowsPerBar, channel, kStepRows, second, instrument, c4, level);
+    score.Rhythm(start, channel, kStepRows, first, instrument, c4, level, panOf(channel));
+    score.Rhythm(start + kRowsPerBar, channel, kStepRows, second, instrument, c4, level, panOf(channel));
   };
   switch (groove) {
     case Groove::kSparse:
@@ -90,7 +110,7 @@ void Drums(Score& score, int order, Groove groove, bool fill, int accent) {
       bars(kChKick, kKick, "X......x..X.....", "X......x..X..o..", accent);
       bars(kChSnare, kSnare, "....X.......X...", "....X.......X..g", accent);
       bars(kChHats, kHatClosed, "x.o.x.o.x.o.x.o.", "x.o.x.o.x.o.x...", hatAccent);
-      score.Rhythm(start + kRowsPerBar + 28, kChHats, kStepRows, "x", kHatOpen, c4, hatAccent);
+      score.Rhythm(start + kRowsPerBar + 28, kChHats, kStepRows, "x", kHatOpen, c4, hatAccent, panOf(kChHats));
       break;
     case Groove::kDrive:
       bars(kChKick, kKick, "X..x..X...X..x..", "X..x..X...X.....", accent);
@@ -104,7 +124,7 @@ void Drums(Score& score, int order, Groove groove, bool fill, int accent) {
         const int at = start + quarter * 16;
         score.Rhythm(at, kChKick, 1, quarter % 2 ? "X.........X.x..." : "X.........X.....", kKick, c4, accent);
         score.Rhythm(at, kChSnare, 1, quarter % 2 ? "....X..g....X..g" : "....X.......X...", kSnare, c4, accent);
-        score.Rhythm(at, kChHats, 1, "x.o.x.oox.o.x.o.", kHatClosed, c4, hatAccent);
+        score.Rhythm(at, kChHats, 1, "x.o.x.oox.o.x.o.", kHatClosed, c4, hatAccent, panOf(kChHats));
       }
       break;
     case Groove::kHalfTime:

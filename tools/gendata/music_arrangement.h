@@ -22,6 +22,10 @@ enum Channel : int {
   kChPad1,
   kChPad2,
   kChPad3,
+  kChPad4,  // the pads play in two banks of three, so one chord fades as the next swells
+  kChPad5,
+  kChPad6,
+  kChChoir,
   kChLead,
   kChEcho,
   kChArp,
@@ -52,8 +56,10 @@ class Harmony {
 Chord NamedChord(std::string_view name);
 
 // Layers that every stretch uses, one pattern at a time.
-// A pad chord on the three pad channels wherever the harmony changes.
+// A pad chord wherever the harmony changes, on whichever bank of pad channels is
+// free; the other bank is released so its chord fades under the new one.
 void PadChords(Score& score, const Harmony& harmony, int order, uint8_t instrument, int volume);
+void StrikePads(Score& score, int row, const Chord& chord, uint8_t instrument, int volume);
 // The bass line: one degree text per bar, played over that bar's chord.
 void BassLine(Score& score, const Harmony& harmony, int order, std::string_view perBar, int volume);
 

@@ -79,7 +79,7 @@ void SpriteSpiral(Score& score, Harmony& harmony) {
   for (int i = 0; i < 16; ++i) {
     const int at = Score::Row(35, i * 4);
     score.Put(at, kChArp,
-              {NoteByName(kClimb[i]), kBell, xm::SetVolume(30 + i), xm::kSetPanning, uint8_t(kCircle[i % 8])});
+              {NoteByName(kClimb[i]), kBell, xm::SetVolume(22 + i), xm::kSetPanning, uint8_t(kCircle[i % 8])});
     for (int row = 1; row < 4; ++row) score.Effect(at + row, kChArp, xm::kArpeggio, 0x47);
   }
 }
@@ -137,24 +137,28 @@ void Finale(Score& score, Harmony& harmony) {
   score.Echo(Score::Row(39), Score::Row(44) - 1, kChLead, kChEcho, 6, 35, kPanHardRight);
   row = Score::Row(39);
   for (const char* phrase : kTheme) row = score.Melody(row, kChBell, 4, phrase, kBell, 28, 12, kPanLeft);
-  score.Melody(Score::Row(39), kChFx, kRowsPerBar, "E4 F4 G4 G4 A4 A4 G4 B4 A4 G#4", kChoir, 34, 0, kPanCentre);
+  score.Melody(Score::Row(39), kChChoir, kRowsPerBar, "E4 F4 G4 G4 A4 A4 G4 B4 A4 G#4", kChoir, 34, 0, kPanCentre);
   SwellInto(score, 44, 44);
 }
 
-// The last chord, A major after all that minor, left to ring.
+// The last chord, A major after all that minor, held and then let go evenly
+// over the whole pattern.
 void FinalChord(Score& score, Harmony& harmony) {
   harmony.Set(44, {"A", "A"});
   const int at = Score::Row(44);
-  Crash(score, 44, 56);
+  Crash(score, 44, 50);
   score.Put(at, kChKick, {kC4, kKick, xm::SetVolume(60)});
-  score.Strike(at, kChPad1, 3, harmony.At(44, 0), kPad, 40, {kPanLeft, kPanCentre, kPanRight});
+  StrikePads(score, at, harmony.At(44, 0), kPad, 40);
   score.Put(at, kChBass, {NoteByName("A1"), kBass, xm::SetVolume(54)});
   score.Put(at, kChLead, {NoteByName("A5"), kLead, xm::SetVolume(40)});
+  score.Put(at, kChChoir, {NoteByName("A3"), kChoir, xm::SetVolume(36)});
   score.Put(at, kChBell, {NoteByName("E6"), kBell, xm::SetVolume(30), xm::kSetPanning, kPanLeft});
   score.Put(at, kChArp, {NoteByName("C#6"), kBell, xm::SetVolume(26), xm::kSetPanning, kPanRight});
-  score.Put(at, kChFx, {NoteByName("A3"), kChoir, xm::SetVolume(36)});
-  // Released early: the fadeouts are the ringing out.
-  for (int channel : {kChPad1, kChPad2, kChPad3, kChBass, kChLead, kChFx}) score.Put(at + 12, channel, {xm::kKeyOff});
+  score.Put(at, kChEcho, {xm::kKeyOff});
+  constexpr uint8_t kFineSlideDownOne = 0xB1;
+  for (int row = 8; row < kRowsPerPattern; ++row)
+    for (int channel : {kChPad1, kChPad2, kChPad3, kChPad4, kChPad5, kChPad6, kChBass, kChLead, kChChoir})
+      score.Effect(at + row, channel, xm::kExtended, kFineSlideDownOne);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ void SpriteLattice(Score& score, Harmony& harmony) {
   score.Rhythm(Score::Row(11), kChPerc, 8, ".x.x.x.x", kClap, kC4, 40);
   score.Rhythm(Score::Row(11, 48), kChKick, 4, "x.x.X.X.", kKick, kC4, 56);
   BassLine(score, harmony, 11, "1 - 8 . 1 - 8 . 1 - 8 . 1 - 8 .", 44);
-  Sparkle(score, Score::Row(11), "A5 E5 C6 A5 E6 C6 A5 E5", 0x37, 34);
-  Sparkle(score, Score::Row(11, 32), "E5 B5 G5 E6 B5 G5 E5 B4", 0x37, 34);
+  Sparkle(score, Score::Row(11), "A5 E5 C6 A5 E6 C6 A5 E5", 0x37, 28);
+  Sparkle(score, Score::Row(11, 32), "E5 B5 G5 E6 B5 G5 E5 B4", 0x37, 28);
   score.Melody(Score::Row(11, 2), kChBell, 6, "E6 - A6 - C6 - G6 - E6 - D6", kDrop, 26, 0, kPanLeft);
   SwellInto(score, 12, 36);
 }
@@ -62,9 +62,9 @@ void BlobScene(Score& score, Harmony& harmony) {
     }
   }
   int row = Score::Row(12);
-  row = score.Melody(row, kChBell, 4, "E4 - - - - - - - F4 - - - A4 - - - G4 - - - - - - - G4 - - - B4 - - -", kChoir,
+  row = score.Melody(row, kChChoir, 4, "E4 - - - - - - - F4 - - - A4 - - - G4 - - - - - - - G4 - - - B4 - - -", kChoir,
                      36, 0, kPanLeft);
-  score.Melody(row, kChBell, 4, "A4 - - - F4 - - - G#4 - - - - - B4 -", kChoir, 36, 0, kPanLeft);
+  score.Melody(row, kChChoir, 4, "A4 - - - F4 - - - G#4 - - - - - B4 -", kChoir, 36, 0, kPanLeft);
 }
 
 // The credits: the drums drop to a whisper, the bell sings over falling chords.
@@ -84,7 +84,7 @@ void Credits(Score& score, Harmony& harmony) {
   row = score.Melody(row, kChBell, 4, "F5 - - - E5 - D5 - E5 - - - G#5 - B5 -", kBell, 44, 0, kPanLeft);
   score.Melody(row, kChBell, 4, "C6 - - - B5 - A5 - B5 - - - D6 - - -", kBell, 44, 0, kPanLeft);
   score.Echo(Score::Row(15), Score::Row(20) - 1, kChBell, kChEcho, 6, 40, kPanRight);
-  score.Melody(Score::Row(17), kChLead, kRowsPerBar, "A3 G3 F3 E3 A3 B3", kChoir, 28, 0, kPanCentre);
+  score.Melody(Score::Row(17), kChChoir, kRowsPerBar, "A3 G3 F3 E3 A3 B3", kChoir, 28, 0, kPanCentre);
 }
 
 // Tension: suspended chords, a sixteenth bass ostinato, stabs thrown left and right.

@@ -40,11 +40,11 @@ void Intro(Score& score, Harmony& harmony) {
 
   // A low voice under the third pattern, the choir under the fourth.
   for (int order = 2; order <= 4; ++order) BassLine(score, harmony, order, "1 - - - - - - - - - - - - - - -", 34);
-  score.Melody(Score::Row(3), kChLead, kRowsPerBar, "A3 - ", kChoir, 30, 0, kPanCentre);
+  score.Melody(Score::Row(3), kChChoir, kRowsPerBar, "A3 - ", kChoir, 30, 0, kPanCentre);
   score.Rhythm(Score::Row(3), kChHats, 4, "........o.o.o.o.", kHatClosed, NoteByName("C4"), 24, kPanRight);
 
   // Order 4 gathers: quarter kicks, sixteenth hats rising, a snare roll and the wind lifting.
-  score.Melody(Score::Row(4), kChLead, kRowsPerBar, "D4 E4", kChoir, 34, 0, kPanCentre);
+  score.Melody(Score::Row(4), kChChoir, kRowsPerBar, "D4 E4", kChoir, 34, 0, kPanCentre);
   score.Rhythm(Score::Row(4), kChKick, 8, "o.o.x.x.x.x.X.X.", kKick, NoteByName("C4"), 56);
   for (int i = 0; i < 32; ++i)
     score.Put(Score::Row(4, i * 2), kChHats, {NoteByName("C4"), kHatClosed, xm::SetVolume(10 + i), xm::kSetPanning,
