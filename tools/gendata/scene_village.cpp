@@ -92,7 +92,10 @@ SceneDescription MakeVillageScene() {
     const float x = random.Between(-130, 130), z = random.Between(-22, 75);
     if (!Free(taken, x, z, 20)) continue;
     taken.push_back({x, z, 20});
-    const Mesh house = Rotated(House(random), {0, 1, 0}, random.Between(-0.5, 0.5));
+    // One draw per statement: the order of a call's arguments is the compiler's choice,
+    // and the scene must come out the same whichever compiler built the generator.
+    const Mesh plain = House(random);
+    const Mesh house = Rotated(plain, {0, 1, 0}, random.Between(-0.5, 0.5));
     scene.objects.push_back(Placed("house " + std::to_string(++i), house, {x, Footing(x, z, 15), z}));
   }
   for (int i = 0; i < kFirs;) {
