@@ -5,8 +5,9 @@
 //   GridWarpCopy(gridBuffer, currentFrame + 20 * kFrameWidth, texture1->pixels.data(), 40, 15);
 //
 // The rectangle is 8*cellColumns wide and 8*cellRows high and reads grid rows 0 to
-// cellRows, columns 0 to cellColumns; the caller keeps it inside the frame. Texture
-// coordinates wrap: the texel index is (row*256 + column) mod 65536.
+// cellRows, columns 0 to cellColumns; the caller keeps it inside the frame (counts
+// beyond the grid, 80 x 50 cells, are cut to it). Texture coordinates wrap: the
+// texel index is (row*256 + column) mod 65536, so a 256x256 texture is never left.
 #pragma once
 
 #include <cstdint>
