@@ -4,12 +4,15 @@
 
 #include <cstdio>
 
+#include "effects/parts.h"
 #include "platform/console_input.h"
 #include "platform/display.h"
 #include "platform/fatal.h"
 #include "platform/music_player.h"
+#include "scenefile/scene.h"
 #include "show/assets.h"
 #include "show/frame.h"
+#include "show/timer.h"
 
 namespace {
 
@@ -114,10 +117,19 @@ void CreateFrames(DisplayConsole& console) {
   otherFrame = console.Lock();
 }
 
+// Everything the show keeps between frames starts afresh, as in a new process, so
+// one process can run the show more than once (tests, recordings).
+void StartAfresh() {
+  quitRequested = 0;
+  ResetTimerPool();
+  ResetPartTimers();
+  ResetSceneReader();
+}
+
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv, const ShowPlatform& platform) {
-  quitRequested = 0;
+  StartAfresh();
   Greet();
   LoadAssets();
   Music music;

@@ -1,0 +1,65 @@
+// The whole show, offline, from the greeting to the end of the music.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/asset_path.h"
+#include "platform/console_input.h"
+#include "platform/display_memory.h"
+#include "platform/music_player.h"
+#include "show/startup.h"
+#include "show/timeline.h"
+#include "show/timer.h"
+#include "show_data.h"
+
+namespace {
+
+constexpr int kFramesPerSecond = 30;
+
+// The timeline row (1 to 16) active at a position, 0 where none is.
+int ActiveRow(const MusicPosition& position) {
+  for (int i = 0; i < kTimelineRows; ++i) {
+    if (IsActive(Timeline[i], position.order, position.row)) return i + 1;
+  }
+  return 0;
+}
+
+TEST(WholeShow, PlaysEveryRowInOrderAndEndsAtTheLastRow) {
+  SetDataRoot(GeneratedData());
+  std::vector<MusicPosition> presented;
+  presented.reserve(16384);
+  ShowPlatform platform;
+  platform.makePlayer = [] { return MakeOfflineMusicPlayer(kFramesPerSecond, false); };
+  platform.makeConsole = [](int argc, const char* const* argv) -> std::unique_ptr<DisplayConsole> {
+    return std::make_unique<MemoryDisplay>(argc, argv);
+  };
+  platform.keyWaiting = [] { return false; };
+  platform.readKey = [] { return kNoKey; };
+  platform.onConsoleReady = [&](DisplayConsole& console) {
+    static_cast<MemoryDisplay&>(console).SetFrameConsumer(
+        [&](const uint32_t*, int, int) { presented.push_back(musicPosition); });
+  };
+  const char* arguments[] = {"show", "nosound"};
+  testing::internal::CaptureStdout();
+  const int status = RunProgram(2, arguments, platform);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(status, 0);
+
+  std::vector<int> rowsInOrder;
+  for (const MusicPosition& position : presented) {
+    const int row = ActiveRow(position);
+    if (row != 0 && (rowsInOrder.empty() || rowsInOrder.back() != row)) rowsInOrder.push_back(row);
+  }
+  std::vector<int> everyRow;
+  for (int row = 1; row <= kTimelineRows; ++row) everyRow.push_back(row);
+  EXPECT_EQ(rowsInOrder, everyRow);
+  EXPECT_EQ(TimerHandlesTaken(), 8);
+  ASSERT_FALSE(presented.empty());
+  EXPECT_EQ(presented.back().order, 44u);
+  EXPECT_EQ(presented.back().row, 1u);
+  // About 3 min 45 s of music at 30 frames per second.
+  EXPECT_GT(presented.size(), size_t(200 * kFramesPerSecond));
+  EXPECT_LT(presented.size(), size_t(260 * kFramesPerSecond));
+}
+
+}  // namespace
