@@ -101,7 +101,14 @@ void FeedbackScene(Score& score, Harmony& harmony) {
 void BumpScene(Score& score, Harmony& harmony) {
   harmony.Set(37, {"F", "G", "Dm7", "E"});
   Crash(score, 37, 40);
-  for (int order = 37; order <= 38; ++order) PadChords(score, harmony, order, kPad, 30);
+  // The pads start low and climb a step every row, chord after chord.
+  const int strikeVolumes[] = {14, 30, 40, 48};
+  for (int bar = 0; bar < 4; ++bar)
+    StrikePads(score, Score::Row(37, bar * kRowsPerBar), harmony.At(37 + bar / 2, bar % 2), kPad, strikeVolumes[bar]);
+  constexpr uint8_t kFineSlideUpOne = 0xA1;
+  for (int row = Score::Row(37); row < Score::Row(39); ++row)
+    for (int channel = kChPad1; channel <= kChPad6; ++channel)
+      score.EffectWhereFree(row, channel, xm::kExtended, kFineSlideUpOne);
   BassLine(score, harmony, 37, "1 - 1 - 1 - 1 - 1 - 1 - 1 - 1 -", 50);
   BassLine(score, harmony, 38, "1 1 1 1 1 1 1 1 1 1 1 1 8 8 8 8", 52);
   score.Rhythm(Score::Row(37), kChKick, 8, "XxXxXxXx", kKick, kC4, 58);

@@ -124,7 +124,11 @@ void CollapseScene(Score& score, Harmony& harmony) {
     for (int bar = 0; bar < 2; ++bar) {
       const int at = Score::Row(order, bar * kRowsPerBar);
       score.Put(at, kChLead, {NoteByName(kFalls[(order - 22) * 2 + bar]), kLead, xm::SetVolume(42)});
-      for (int row = 10; row < 30; ++row) score.Effect(at + row, kChLead, xm::kPortaDown, 0x03);
+      constexpr uint8_t kFineFadeOne = 0x81;  // volume column: one step quieter each row
+      for (int row = 10; row < 30; ++row) {
+        score.Effect(at + row, kChLead, xm::kPortaDown, 0x03);
+        score.At(at + row, kChLead)->volume = kFineFadeOne;
+      }
       score.Put(at + 30, kChLead, {xm::kKeyOff});
       for (int row = 26; row < 32; ++row) score.Effect(at + row, kChBass, xm::kPortaDown, 0x08);
     }

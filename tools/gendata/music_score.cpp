@@ -98,6 +98,13 @@ void Score::Effect(int row, int channel, uint8_t effect, uint8_t param) {
   }
 }
 
+void Score::EffectWhereFree(int row, int channel, uint8_t effect, uint8_t param) {
+  if (xm::Cell* c = At(row, channel); c && !c->effect && !c->param) {
+    c->effect = effect;
+    c->param = param;
+  }
+}
+
 int Score::Melody(int row, int channel, int step, std::string_view tokens, uint8_t instrument, int volume,
                   int transpose, int pan, uint8_t glideSpeed) {
   ForEachToken(tokens, [&](std::string_view t) {

@@ -49,6 +49,8 @@ class Score {
   void Put(int row, int channel, const xm::Cell& cell);
   // An effect on a row, in the effect column; replaces an effect already there.
   void Effect(int row, int channel, uint8_t effect, uint8_t param);
+  // The same, but only where the row carries no effect yet (a strike's panning stays).
+  void EffectWhereFree(int row, int channel, uint8_t effect, uint8_t param);
 
   // Notes on every `step` rows; returns the row after the phrase. `pan` (0-255)
   // goes with every struck note unless the note carries an effect of its own;
