@@ -42,7 +42,7 @@ void FillTunnelGrid(double t) {
       VECTOR sight(static_cast<float>(i - kCentreRow), static_cast<float>(j - kCentreColumn), kEyeDepth);
       const double a = double(sight.x) * sight.x + double(sight.y) * sight.y;
       const double b = 2 * (double(sight.x) + double(sight.y));
-      const double k = (-b - std::sqrt(b * b - 4 * a * -kRadiusSquared)) / (2 * a);  // the negative root
+      const double k = (-b - std::sqrt(b * b + 4 * a * kRadiusSquared)) / (2 * a);  // the negative root
       sight *= static_cast<float>(k);
       sight.z = static_cast<float>(sight.z + travel);
       point->u = Trunc(kAlongScale * std::fabs(double(sight.z) + stream));
