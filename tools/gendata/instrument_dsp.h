@@ -4,7 +4,7 @@
 // partials with a whole number of cycles per loop, so any stretch of one loop's
 // length repeats seamlessly; noisy sounds get a crossfaded loop instead.
 //
-//   std::vector<float> s = PeriodicTone(110.0, 8192, voices, Sawtooth(0.6));
+//   std::vector<float> s = PeriodicTone(110.0, 8192, voices, Sawtooth(800.0));
 //   xm::Sample sample = ToSample("bass", s, 110.0, LoopOver(s, 8192));
 #pragma once
 

@@ -3,12 +3,12 @@
 // A Score is the song as one long strip of rows, one 64-row pattern per song
 // position, so phrases may start before or run across a pattern boundary.
 // Phrases are short texts, one token per `step` rows:
-//   melody   "E5 - - D5 ~G5 - . C6"   note, hold, glide into a note, release
-//   rhythm   "X..x..o.X.......'       accent, normal, soft, nothing
+//   melody   "E5 - - D5 ~G5 - . C6:20" note, hold, glide into a note, release, a note at volume 20
+//   rhythm   "X..x..o.X......."       accent, normal, soft, nothing
 //   bass     "1 - 5 . 8 b7"           degrees over the bar's root (1 5 8 b3 b7 ...)
 //
 //   Score score(kChannels, 45);
-//   score.Melody(kChLead, score.Row(8, 0), 4, "E5 - - D5", kLead, 48);
+//   score.Melody(Score::Row(8), kChLead, 4, "E5 - - D5", kLead, 48);   // from order 8, in eighths
 #pragma once
 
 #include <cstdint>
