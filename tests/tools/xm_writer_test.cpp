@@ -106,6 +106,28 @@ TEST(XmWriter, LoopedSampleKeepsSounding) {
   EXPECT_GT(lateLoudness, 0.05f);
 }
 
+// An instrument without samples has a shorter header; what follows must still be found.
+TEST(XmWriter, InstrumentWithoutSamplesKeepsLaterOnesInPlace) {
+  xm::Module m = TinyModule();
+  xm::Instrument empty;
+  empty.name = "empty";
+  m.instruments.insert(m.instruments.begin(), empty);
+  for (xm::Pattern& p : m.patterns)
+    for (xm::Cell& c : p.cells)
+      if (c.instrument) ++c.instrument;
+  m.instruments[2].samples[0].loop = xm::Loop::kPingPong;
+  std::ostringstream log;
+  openmpt::module mod(xm::Encode(m), log);
+  EXPECT_EQ(log.str(), "");
+  EXPECT_EQ(mod.get_instrument_names(), (std::vector<std::string>{"empty", "click", "tone"}));
+  EXPECT_EQ(mod.get_sample_names(), (std::vector<std::string>{"eight", "sixteen"}));
+  std::vector<float> out(48000);
+  mod.read(48000, out.size(), out.data());
+  float late = 0;
+  for (size_t i = out.size() / 2; i < out.size(); ++i) late = std::max(late, std::fabs(out[i]));
+  EXPECT_GT(late, 0.05f);  // the ping-pong loop of the third instrument still sounds
+}
+
 TEST(XmWriter, StoresHeaderFieldsAndDeltaEncodedSamples) {
   const std::vector<uint8_t> bytes = xm::Encode(TinyModule());
   ASSERT_GT(bytes.size(), 336u);
