@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "bitmap/bitmap.h"
@@ -45,6 +46,89 @@ std::vector<uint8_t> SmallTrueColourPcx() {
   return file;
 }
 
+// A true-colour picture of one colour, every byte stored plainly (all below 0xC0).
+std::vector<uint8_t> PlainPcx(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
+  std::vector<uint8_t> file(128, 0);
+  file[0] = 10;
+  file[1] = 5;
+  file[2] = 1;
+  file[3] = 8;
+  file[8] = uint8_t(width - 1);  // xmax
+  file[9] = uint8_t((width - 1) >> 8);
+  file[10] = uint8_t(height - 1);  // ymax
+  file[11] = uint8_t((height - 1) >> 8);
+  file[65] = 3;
+  file[66] = uint8_t(width);  // bytes per line
+  file[67] = uint8_t(width >> 8);
+  for (int y = 0; y < height; ++y) {
+    for (uint8_t value : {red, green, blue}) file.insert(file.end(), size_t(width), value);
+  }
+  return file;
+}
+
+constexpr const char* kPictureNames[] = {
+    "scroll1", "scroll2", "scroll3",  "scroll4", "scroll5", "zigzag",   "bridge",   "house",    "collapse", "ammount",
+    "quelb",   "pilz1",   "tiv",      "freak",   "numbers", "numbers2", "credubo1", "credubo2", "credjol1", "credjol2",
+    "credvk1", "credvk2", "texture1", "part1",   "part2",   "envmap",   "envmap2",  "envmap3"};
+
+// A camera looking down the z axis at a tetrahedron around the origin.
+TdsScene Tetrahedron(uint32_t lastFrame) {
+  TdsScene scene;
+  TdsObject shape;
+  shape.name = "Shape";
+  shape.vertices = {{-40, -30, 0}, {40, -30, 0}, {0, 40, 0}, {0, 0, -30}};
+  shape.faces = {{0, 1, 2, 0}, {0, 3, 1, 0}, {1, 3, 2, 0}, {2, 3, 0, 0}};
+  scene.objects.push_back(shape);
+  scene.camera.position = {0, 0, -200};
+  scene.camera.positionTrack.keys = {{0, {0, 0, -200}}, {lastFrame / 2, {20, 10, -190}}, {lastFrame, {0, 0, -200}}};
+  scene.lastFrame = lastFrame;
+  return scene;
+}
+
+// gfx/ with every picture (3x2, zigzag red, the environment maps 256x256 grey) and
+// 3ds/ with nine copies of the tetrahedron, scene9's flight lasting `lastFrame9` frames.
+void WriteDataFolder(const TempDir& dir, uint32_t lastFrame9 = 30) {
+  std::filesystem::create_directories(dir.Path() / "gfx");
+  std::filesystem::create_directories(dir.Path() / "3ds");
+  for (const std::string name : kPictureNames) {
+    const bool map = name.starts_with("envmap");
+    const bool red = name == "zigzag";
+    dir.Write("gfx/" + name + ".pcx",
+              map ? PlainPcx(256, 256, 0x80, 0x80, 0x80) : PlainPcx(3, 2, red ? 0xB0 : 0x40, red ? 0x10 : 0x40, 0x40));
+  }
+  for (int k = 1; k <= 9; ++k) {
+    const std::string file = dir.File("3ds/scene" + std::to_string(k) + ".3ds");
+    ASSERT_TRUE(WriteTdsScene(file, Tetrahedron(k == 9 ? lastFrame9 : 30)));
+  }
+}
+
+struct Ppm {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t At(int x, int y) const {
+    const size_t i = 3 * (size_t(y) * size_t(width) + size_t(x));
+    return uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
+  }
+};
+
+// Reads a PNG back through ImageMagick as a plain PPM.
+Ppm ReadPng(const TempDir& dir, const std::string& png) {
+  Ppm image;
+  const std::string ppm = dir.File("back.ppm");
+  if (std::system(("convert " + png + " -depth 8 " + ppm).c_str()) != 0) return image;
+  std::FILE* file = std::fopen(ppm.c_str(), "rb");
+  if (!file) return image;
+  int maxval = 0;
+  if (std::fscanf(file, "P6 %d %d %d", &image.width, &image.height, &maxval) == 3) {
+    std::fgetc(file);
+    image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
+    image.rgb.resize(std::fread(image.rgb.data(), 1, image.rgb.size(), file));
+  }
+  std::fclose(file);
+  return image;
+}
+
 TEST(Showtool, InfoNamesKindSizeAndLineLength) {
   TempDir dir;
   const std::string path = dir.Write("small.pcx", SmallTrueColourPcx());
@@ -76,23 +160,70 @@ TEST(Showtool, ToPngWritesWhatTheLoaderDecoded) {
   const std::string path = dir.Write("small.pcx", SmallTrueColourPcx());
   const std::string png = dir.File("small.png");
   ASSERT_EQ(RunShowtool("topng " + path + " " + png).status, 0);
-  // Read the PNG back through ImageMagick as a plain PPM and compare with our loader.
-  const std::string ppm = dir.File("back.ppm");
-  ASSERT_EQ(std::system(("convert " + png + " -depth 8 " + ppm).c_str()), 0);
-  std::FILE* file = std::fopen(ppm.c_str(), "rb");
-  ASSERT_NE(file, nullptr);
-  int width = 0, height = 0, maxval = 0;
-  ASSERT_EQ(std::fscanf(file, "P6 %d %d %d", &width, &height, &maxval), 3);
-  std::fgetc(file);
-  std::vector<uint8_t> rgb(size_t(width) * height * 3);
-  ASSERT_EQ(std::fread(rgb.data(), 1, rgb.size(), file), rgb.size());
-  std::fclose(file);
+  const Ppm back = ReadPng(dir, png);
   const Bitmap decoded(path);
-  ASSERT_EQ(width, decoded.width);
-  ASSERT_EQ(height, decoded.height);
-  for (size_t i = 0; i < decoded.pixels.size(); ++i) {
-    const uint32_t p = (uint32_t(rgb[3 * i]) << 16) | (uint32_t(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
-    EXPECT_EQ(p, decoded.pixels[i]) << i;
+  ASSERT_EQ(back.width, decoded.width);
+  ASSERT_EQ(back.height, decoded.height);
+  ASSERT_EQ(back.rgb.size(), decoded.pixels.size() * 3);
+  for (int y = 0; y < back.height; ++y) {
+    for (int x = 0; x < back.width; ++x) {
+      EXPECT_EQ(back.At(x, y), decoded.pixels[size_t(y * back.width + x)]) << x << "," << y;
+    }
+  }
+}
+
+TEST(ShowtoolSheet, DrawsEveryPictureAndSceneOnASheetOfFixedSize) {
+  TempDir dir;
+  WriteDataFolder(dir);
+  const std::string png = dir.File("sheet.png");
+  const ToolRun run = RunShowtool("sheet " + dir.Path().string() + " " + png);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Ppm sheet = ReadPng(dir, png);
+  ASSERT_EQ(sheet.width, 2040);
+  ASSERT_EQ(sheet.height, 2952);
+  ASSERT_EQ(sheet.rgb.size(), size_t(2040) * 2952 * 3);
+  // zigzag is the first box of the small-picture grid (column 3, row 2), grown to fill it.
+  EXPECT_EQ(sheet.At(515 + 80, 144 + 15 + 60), 0xB01040u);
+  // scene3's fourth view (column 3 of its row) is its wireframe, drawn in white.
+  const int left = 3 * 340 + 10, top = 4 * 144 + 2 * 264 + 15;
+  int white = 0;
+  for (int y = top; y < top + 240; ++y) {
+    for (int x = left; x < left + 320; ++x) white += sheet.At(x, y) == 0xFFFFFF;
+  }
+  EXPECT_GT(white, 100);
+}
+
+TEST(ShowtoolSheet, AFlightOfBillionsOfFramesIsCutShort) {
+  TempDir dir;
+  WriteDataFolder(dir, 0xFFFFFFF0u);
+  EXPECT_EQ(RunShowtool("sheet " + dir.Path().string() + " " + dir.File("sheet.png")).status, 0);
+}
+
+TEST(ShowtoolSheet, BadDataEndsWithAMessageNamingTheFileAnd255) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const TempDir& dir);
+    std::string message;  // after the data folder's path for the first case
+  };
+  const Case cases[] = {
+      {"missing folder", [](const TempDir& dir) { std::filesystem::remove_all(dir.Path()); },
+       "]: data folder not found.\n"},
+      {"missing picture", [](const TempDir& dir) { std::filesystem::remove(dir.File("gfx/part2.pcx")); },
+       "[data\\gfx\\part2.pcx]: file not found.\n"},
+      {"missing scene", [](const TempDir& dir) { std::filesystem::remove(dir.File("3ds/scene9.3ds")); },
+       "data\\3ds\\scene9.3ds"},
+      {"small environment map", [](const TempDir& dir) { dir.Write("gfx/envmap2.pcx", PlainPcx(3, 2, 1, 2, 3)); },
+       "[data\\gfx\\envmap2.pcx]: an environment map must be 256x256, this one is 3x2.\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteDataFolder(dir);
+    c.spoil(dir);
+    const std::string png = dir.File("sheet.png");
+    const ToolRun run = RunShowtool("sheet " + dir.Path().string() + " " + png);
+    EXPECT_EQ(run.status, 255) << c.what;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << ": " << run.output;
+    EXPECT_FALSE(std::filesystem::exists(png)) << c.what;
   }
 }
 
@@ -108,6 +239,8 @@ TEST(Showtool, FailuresExitWith255AndHelpDocumentsBothCommands) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("info FILE.pcx"), std::string::npos);
   EXPECT_NE(help.output.find("topng FILE.pcx OUT.png"), std::string::npos);
+  EXPECT_NE(help.output.find("sheet DATA_DIR OUT.png"), std::string::npos);
+  EXPECT_EQ(RunShowtool("sheet only-a-folder").status, 255);
   EXPECT_EQ(RunShowtool("topng --help").status, 0);
 }
 

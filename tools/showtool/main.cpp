@@ -3,6 +3,7 @@
 //   showtool info FILE.pcx            kind, width, height, bytes per line
 //   showtool info FILE.3ds            frames, camera, objects and their tracks
 //   showtool topng FILE.pcx OUT.png   what the loader decoded, as a PNG
+//   showtool sheet DATA_DIR OUT.png   every picture and scene of a data folder on one PNG
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "bitmap/png_writer.h"
 #include "scenefile/scene.h"
 #include "scenefile/scene_summary.h"
+#include "tools/showtool/contact_sheet.h"
 
 namespace {
 
@@ -34,10 +36,15 @@ constexpr const char* kUsage =
     "                           object, vertex and face counts, pivot and track keys\n"
     "  topng FILE.pcx OUT.png   decode the picture with the show's loader and write\n"
     "                           what it decoded as a PNG\n"
+    "  sheet DATA_DIR OUT.png   draw a contact sheet of the data folder DATA_DIR (the\n"
+    "                           folder holding gfx/ and 3ds/): every picture scaled,\n"
+    "                           every scene drawn by the renderer (see below)\n"
     "  --help                   this text (also: showtool COMMAND --help)\n"
     "\n"
     "A file the show could not read ends showtool with the show's own message and\n"
-    "exit status 255.\n";
+    "exit status 255.\n"
+    "\n"
+    "contact sheet:\n";
 
 bool WantsHelp(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -47,7 +54,7 @@ bool WantsHelp(int argc, char** argv) {
 }
 
 int Usage(const char* problem) {
-  std::fprintf(stderr, "showtool: %s\n\n%s", problem, kUsage);
+  std::fprintf(stderr, "showtool: %s\n\n%s%s", problem, kUsage, kSheetLayout);
   return kUsageStatus;
 }
 
@@ -91,11 +98,20 @@ int ToPng(const char* path, const char* out) {
   return 0;
 }
 
+int Sheet(const char* dataDir, const char* out) {
+  if (!WriteContactSheet(dataDir, out)) {
+    std::printf("[%s]: could not write the PNG\n", out);
+    return kUsageStatus;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (WantsHelp(argc, argv)) {
     std::fputs(kUsage, stdout);
+    std::fputs(kSheetLayout, stdout);
     return 0;
   }
   if (argc < 2) return Usage("no command given");
@@ -107,6 +123,10 @@ int main(int argc, char** argv) {
   if (command == "topng") {
     if (argc != 4) return Usage("topng takes a picture and the PNG to write");
     return ToPng(argv[2], argv[3]);
+  }
+  if (command == "sheet") {
+    if (argc != 4) return Usage("sheet takes a data folder and the PNG to write");
+    return Sheet(argv[2], argv[3]);
   }
   return Usage(("unknown command '" + command + "'").c_str());
 }
