@@ -101,23 +101,24 @@ void FeedbackScene(Score& score, Harmony& harmony) {
 void BumpScene(Score& score, Harmony& harmony) {
   harmony.Set(37, {"F", "G", "Dm7", "E"});
   Crash(score, 37, 40);
-  // The pads start low and climb a step every row, chord after chord.
-  const int strikeVolumes[] = {14, 30, 40, 48};
+  // The pads start low and climb a step every other row, chord after chord, stopping
+  // short of the finale's own level so the arrival is still the loudest moment.
+  const int strikeVolumes[] = {10, 20, 28, 34};
   for (int bar = 0; bar < 4; ++bar)
     StrikePads(score, Score::Row(37, bar * kRowsPerBar), harmony.At(37 + bar / 2, bar % 2), kPad, strikeVolumes[bar]);
   constexpr uint8_t kFineSlideUpOne = 0xA1;
-  for (int row = Score::Row(37); row < Score::Row(39); ++row)
+  for (int row = Score::Row(37); row < Score::Row(39); row += 2)
     for (int channel = kChPad1; channel <= kChPad6; ++channel)
       score.EffectWhereFree(row, channel, xm::kExtended, kFineSlideUpOne);
   BassLine(score, harmony, 37, "1 - 1 - 1 - 1 - 1 - 1 - 1 - 1 -", 50);
-  BassLine(score, harmony, 38, "1 1 1 1 1 1 1 1 1 1 1 1 8 8 8 8", 52);
+  BassLine(score, harmony, 38, "1 1 1 1 1 1 1 1 1 1 1 1 8 8 8 8", 46);
   score.Rhythm(Score::Row(37), kChKick, 8, "XxXxXxXx", kKick, kC4, 58);
   score.Rhythm(Score::Row(38), kChKick, 4, "XxXxXxXxXxXxXxXx", kKick, kC4, 58);
   score.Rhythm(Score::Row(37), kChSnare, 4, "..o...o...o...o...o.o.o.o.o.o.o.", kSnare, kC4, 40);
   for (int i = 0; i < 16; ++i)
-    score.Put(Score::Row(38, i * 2), kChSnare, {kC4, kSnare, xm::SetVolume(24 + i)});
+    score.Put(Score::Row(38, i * 2), kChSnare, {kC4, kSnare, xm::SetVolume(20 + i)});
   for (int i = 0; i < 32; ++i)
-    score.Put(Score::Row(38, 32 + i), kChSnare, {kC4, kSnare, xm::SetVolume(34 + i * 30 / 31)});
+    score.Put(Score::Row(38, 32 + i), kChSnare, {kC4, kSnare, xm::SetVolume(28 + i * 22 / 31)});
   score.Rhythm(Score::Row(37), kChHats, 2, "xoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxo", kHatClosed, kC4, 30);
   score.Melody(Score::Row(37), kChLead, 16, "A4 - B4 - C5 ~D5 E5 ~G#5", kLead, 40, 0, kPanCentre, 0x08);
   score.Echo(Score::Row(37), Score::Row(39) - 1, kChLead, kChEcho, 6, 35, kPanHardRight);
@@ -134,7 +135,7 @@ void Finale(Score& score, Harmony& harmony) {
   score.Put(Score::Row(39), kChFx, {xm::kKeyOff});
   for (int order = 39; order <= 43; ++order) {
     Drums(score, order, Groove::kDrive, order == 42 || order == 43, 60);
-    PadChords(score, harmony, order, kPad, 30);
+    PadChords(score, harmony, order, kPad, 34);
     PluckRun(score, harmony, order, 2, 22);
     BassLine(score, harmony, order, "1 - - 1 - . 1 - 8 - . 1 - 5 - 8", 54);
   }
@@ -144,7 +145,7 @@ void Finale(Score& score, Harmony& harmony) {
   score.Echo(Score::Row(39), Score::Row(44) - 1, kChLead, kChEcho, 6, 35, kPanHardRight);
   row = Score::Row(39);
   for (const char* phrase : kTheme) row = score.Melody(row, kChBell, 4, phrase, kBell, 28, 12, kPanLeft);
-  score.Melody(Score::Row(39), kChChoir, kRowsPerBar, "E4 F4 G4 G4 A4 A4 G4 B4 A4 G#4", kChoir, 34, 0, kPanCentre);
+  score.Melody(Score::Row(39), kChChoir, kRowsPerBar, "E4 F4 G4 G4 A4 A4 G4 B4 A4 G#4", kChoir, 38, 0, kPanCentre);
   SwellInto(score, 44, 44);
 }
 
