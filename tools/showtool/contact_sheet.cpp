@@ -16,7 +16,8 @@
 
 const char* const kSheetLayout =
     "The sheet is 2040 x 2952 pixels. Pictures come first, each under a label with its\n"
-    "name and size, shrunk or grown by a whole factor to fit its box (up to 160 x 120):\n"
+    "name and size, shrunk or grown by a whole factor to fit its box, 160 x 120 unless\n"
+    "said otherwise:\n"
     "  row 1      scroll1 and scroll2 side by side, each in a box 6 columns wide\n"
     "  rows 2-4   scroll3, scroll4, scroll5 in boxes 3 rows tall, then, row by row,\n"
     "             zigzag bridge house collapse ammount quelb pilz1 tiv freak\n"
