@@ -147,7 +147,10 @@ bool ParsePcxHeader(const uint8_t* bytes, size_t size, PcxHeader& header) {
 Bitmap::Bitmap(std::string_view name) {
   std::vector<uint8_t> file;
   if (!ReadWholeFile(name, file)) FailPicture(name, "]: file not found.");
+  DecodePcx(name, file, *this);
+}
 
+void DecodePcx(std::string_view name, std::span<const uint8_t> file, Bitmap& bitmap) {
   PcxHeader header;
   if (!ParsePcxHeader(file.data(), file.size(), header)) FailPicture(name, "]: truncated header");
   CheckHeader(name, header);
@@ -163,16 +166,16 @@ Bitmap::Bitmap(std::string_view name) {
   const RunLengthSource source{file.data() + kPcxHeaderSize, file.data() + dataEnd};
   if (!SizeIsPlausible(header, dataEnd - kPcxHeaderSize)) FailPicture(name, "]: truncated image data");
 
-  width = header.Width();
-  height = header.Height();
+  bitmap.width = header.Width();
+  bitmap.height = header.Height();
   try {
-    pixels.assign(size_t(width) * size_t(height), 0u);
+    bitmap.pixels.assign(size_t(bitmap.width) * size_t(bitmap.height), 0u);
   } catch (const std::bad_alloc&) {
     FailPicture(name, "]: memory allocation error");
   }
   if (indexed) {
-    DecodeIndexed(name, header, source, file.data() + dataEnd, *this);
+    DecodeIndexed(name, header, source, file.data() + dataEnd, bitmap);
   } else {
-    DecodeTrueColour(name, header, source, *this);
+    DecodeTrueColour(name, header, source, bitmap);
   }
 }

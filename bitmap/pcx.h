@@ -11,6 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
+
+struct Bitmap;
 
 constexpr size_t kPcxHeaderSize = 128;
 constexpr size_t kPcxPaletteSize = 768;  // 256 entries of red, green, blue
@@ -33,3 +37,7 @@ struct PcxHeader {
 
 // Reads the fields the show uses from the first 128 bytes; false if there are fewer.
 bool ParsePcxHeader(const uint8_t* bytes, size_t size, PcxHeader& header);
+
+// Decodes a PCX file already in memory (fuzzers, tests) into `bitmap`, with the same
+// checks and messages as loading it by name; `name` is what the messages print.
+void DecodePcx(std::string_view name, std::span<const uint8_t> file, Bitmap& bitmap);
