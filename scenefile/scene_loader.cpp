@@ -1,4 +1,5 @@
 // Scene(path): the two passes over a .3ds file and what follows them.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -121,7 +122,12 @@ void Load(Scene& scene) {
   for (OBJECT& object : scene.objects) {
     ComputeNormals(scene, object);
     for (uint32_t i = object.firstVertex; i < object.endVertex; ++i) {
-      scene.vertices[i].position -= object.position;
+      VECTOR& position = scene.vertices[i].position;
+      position -= object.position;
+      // Vertex and pivot are finite, but their difference can still overflow.
+      if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
+        FileError("a vertex lies too far from its object's pivot");
+      }
     }
     object.colour = kNoColour;
   }

@@ -1,0 +1,24 @@
+// Inputs the fuzzer and reviews of the reader turned up, kept as files.
+#include <fstream>
+#include <iterator>
+
+#include "scene_fixture.h"
+
+namespace {
+
+std::vector<uint8_t> Fixture(const std::string& name) {
+  std::ifstream in(std::string(SHOW_TEST_FIXTURES) + "/scenefile/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+using HardeningSceneTest = SceneFileTest;
+
+// One triangle at x = 3e38 around a pivot at x = -3e38: both finite, but the vertex
+// relative to its pivot is not, and the renderer would turn it into an integer.
+TEST_F(HardeningSceneTest, AVertexWhoseOffsetFromItsPivotOverflowsIsRefused) {
+  EXPECT_EQ(LoadError(Fixture("vertex_far_from_pivot.3ds")),
+            " file format error data\\3ds\\test.3ds (a vertex lies too far from its object's pivot)");
+}
+
+}  // namespace
