@@ -4,6 +4,7 @@
 
 #include "platform/asset_path.h"
 #include "platform/music_module.h"
+#include "platform/xm_extent.h"
 
 namespace {
 
@@ -44,7 +45,13 @@ MusicPlayer::~MusicPlayer() = default;
 int MusicPlayer::LoadModule(MusicFile& file, MusicModule& module) {
   std::vector<uint8_t> bytes;
   if (!file.ReadAll(bytes)) return kMusicReadError;
-  return ModuleRenderer::Create(bytes, module.renderer);
+  const int result = ModuleRenderer::Create(bytes, module.renderer);
+  // The music library would play a cut-off file as if the missing part were silence.
+  if (result == kMusicLoaded && !XmFileIsComplete(bytes)) {
+    module.renderer.reset();
+    return kMusicNotAModule;
+  }
+  return result;
 }
 
 bool MusicPlayer::UploadSamples(MusicModule& module) { return module.IsLoaded(); }
