@@ -75,3 +75,18 @@ uint32_t ModuleRenderer::Position() const {
   return PackMusicPosition(uint32_t(openmpt_module_get_current_order(module_)),
                            uint32_t(openmpt_module_get_current_row(module_)));
 }
+
+double ModuleRenderer::DurationSeconds() const {
+  DefaultRoundingScope rounding;
+  return openmpt_module_get_duration_seconds(module_);
+}
+
+std::optional<double> ModuleRenderer::SeekTo(uint32_t order, uint32_t row) {
+  DefaultRoundingScope rounding;
+  if (order >= uint32_t(openmpt_module_get_num_orders(module_))) return std::nullopt;
+  // Order list entries past the patterns are the format's skip and end markers.
+  const int32_t pattern = openmpt_module_get_order_pattern(module_, int32_t(order));
+  if (pattern < 0 || pattern >= openmpt_module_get_num_patterns(module_)) return std::nullopt;
+  if (row >= uint32_t(openmpt_module_get_pattern_num_rows(module_, pattern))) return std::nullopt;
+  return openmpt_module_set_position_order_row(module_, int32_t(order), int32_t(row));
+}

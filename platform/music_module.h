@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/music_player.h"
@@ -34,6 +35,11 @@ class ModuleRenderer {
   void Render(int16_t* out, size_t frames);
   // Order and row of the tick that rendered the last sample, packed as Position().
   uint32_t Position() const;
+  // Seconds of one pass through the song, up to its end or its first loop back.
+  double DurationSeconds() const;
+  // Where (order, row) first plays, in seconds; nothing when the module has no such
+  // place. Moves the module there: for a renderer that only answers questions.
+  std::optional<double> SeekTo(uint32_t order, uint32_t row);
 
  private:
   explicit ModuleRenderer(openmpt_module* module) : module_(module) {}

@@ -111,7 +111,11 @@ using MusicTimeSource = std::function<std::chrono::nanoseconds()>;
 std::unique_ptr<MusicPlayer> MakeSilentMusicPlayer(MusicTimeSource now = {});
 
 // Offline: the idle routine renders exactly 1/fps s of music per call (none on the
-// first), and position and clock are those of the last sample rendered.
+// first), and position and clock are those of the last sample rendered. A start
+// position other than 0 (packed as Position()) is reached at Start by rendering the
+// music from its beginning and dropping it, so the clock there is the module's own
+// time, as if it had played all along; Start fails when one pass of the song never
+// gets there.
 class OfflineMusicPlayer : public MusicPlayer {
  public:
   virtual int32_t SampleRate() const = 0;
@@ -120,7 +124,8 @@ class OfflineMusicPlayer : public MusicPlayer {
   virtual std::span<const int16_t> Pcm() const = 0;
   virtual uint64_t SamplesRendered() const = 0;  // per channel
 };
-std::unique_ptr<OfflineMusicPlayer> MakeOfflineMusicPlayer(int framesPerSecond, bool keepPcm);
+std::unique_ptr<OfflineMusicPlayer> MakeOfflineMusicPlayer(int framesPerSecond, bool keepPcm,
+                                                           uint32_t startPosition = 0);
 
 // Scripted, for tests of the show: every idle call moves to the next entry of the
 // table (the first call shows the first entry) and stays on the last one. No module

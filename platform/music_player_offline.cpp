@@ -13,7 +13,8 @@ constexpr uint64_t kScratchFrames = 4096;
 
 class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
  public:
-  OfflineMusicPlayerImpl(int framesPerSecond, bool keepPcm) : fps_(framesPerSecond), keepPcm_(keepPcm) {}
+  OfflineMusicPlayerImpl(int framesPerSecond, bool keepPcm, uint32_t startPosition)
+      : fps_(framesPerSecond), keepPcm_(keepPcm), startPosition_(startPosition) {}
 
   // Sound off and the set-up screen mean nothing here: nothing is ever played.
   bool Init(const MusicSetup& setup) override {
@@ -25,8 +26,10 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
     if (!module.IsLoaded()) return false;
     module.renderer->Configure(setup_);
     stream_ = std::make_unique<MusicStream>(*module.renderer);
-    if (!keepPcm_) scratch_.assign(kScratchFrames * stream_->channels(), 0);
+    scratch_.assign(kScratchFrames * stream_->channels(), 0);
     frame_ = 0;
+    if (!SkipToStart(module.renderer->DurationSeconds())) return false;
+    firstSample_ = stream_->rendered();
     idleRoutine_ = [this] { AdvanceFrame(); };
     return true;
   }
@@ -49,10 +52,23 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
   uint64_t SamplesRendered() const override { return stream_ ? stream_->rendered() : 0; }
 
  private:
-  // Frame n ends at sample floor(n * rate / fps), so the frames never drift from the
-  // music however many there are.
+  // Renders and drops the music before the start position, one stream step at a
+  // time, so the position is noted exactly as it would be in play. A position that
+  // one pass of the song (plus a second of slack) does not reach is not there.
+  bool SkipToStart(double songSeconds) {
+    if (startPosition_ == 0) return true;
+    const uint64_t limit = uint64_t((songSeconds + 1.0) * stream_->rate());
+    while (stream_->PositionAt(stream_->rendered()) < startPosition_) {
+      if (stream_->rendered() >= limit) return false;
+      stream_->Render(scratch_.data(), MusicStream::kStreamStep);
+    }
+    return true;
+  }
+
+  // Frame n ends at sample floor(n * rate / fps) after the first, so the frames never
+  // drift from the music however many there are.
   void AdvanceFrame() {
-    const uint64_t target = frame_ * uint64_t(stream_->rate()) / uint64_t(fps_);
+    const uint64_t target = firstSample_ + frame_ * uint64_t(stream_->rate()) / uint64_t(fps_);
     ++frame_;
     const uint64_t frames = target - stream_->rendered();
     if (frames == 0) return;
@@ -70,6 +86,8 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
 
   int fps_;
   bool keepPcm_;
+  uint32_t startPosition_;
+  uint64_t firstSample_ = 0;
   MusicSetup setup_;
   std::unique_ptr<MusicStream> stream_;
   std::vector<int16_t> pcm_;
@@ -79,6 +97,7 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
 
 }  // namespace
 
-std::unique_ptr<OfflineMusicPlayer> MakeOfflineMusicPlayer(int framesPerSecond, bool keepPcm) {
-  return std::make_unique<OfflineMusicPlayerImpl>(framesPerSecond, keepPcm);
+std::unique_ptr<OfflineMusicPlayer> MakeOfflineMusicPlayer(int framesPerSecond, bool keepPcm,
+                                                           uint32_t startPosition) {
+  return std::make_unique<OfflineMusicPlayerImpl>(framesPerSecond, keepPcm, startPosition);
 }

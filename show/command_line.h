@@ -10,15 +10,32 @@
 #include <string>
 #include <vector>
 
+#include "show/timeline.h"
+
+constexpr int kDefaultRecordFps = 60;
+constexpr int kLargestRecordFps = 1000;
+
 struct CommandLine {
   bool help = false;
   bool version = false;
   std::optional<std::string> dataDir;
+  std::optional<std::string> recordTo;  // a .mp4/.mkv video, or a folder of frames
+  int fps = kDefaultRecordFps;
+  bool timedemo = false;
+  std::optional<MusicPosition> start;  // offline runs only; the show's own range when absent
+  std::optional<MusicPosition> end;
   std::vector<const char*> showArguments;  // program name first, then the rest as given
   std::string error;                        // empty when the line made sense
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// Where an offline run stops when no --end says otherwise: the start of the last
+// timeline row, where the show ends. Without --start it begins with the music.
+MusicPosition ShowEndPosition();
+
+// (order, row) pairs compared as the timeline compares them.
+bool PositionBefore(const MusicPosition& a, const MusicPosition& b);
 
 extern const char* const kShowUsage;
 extern const char* const kShowVersion;

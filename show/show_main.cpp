@@ -1,4 +1,5 @@
-// show - the program: options, then the show on the real window, sound and keyboard.
+// show - the program: options, then the show on the real window, sound and keyboard,
+// or rendered offline to a video or a timing table.
 #include <cstdio>
 
 #include "platform/asset_path.h"
@@ -7,7 +8,9 @@
 #include "platform/music_player.h"
 #include "show/command_line.h"
 #include "show/data_location.h"
+#include "show/record.h"
 #include "show/startup.h"
+#include "show/timedemo.h"
 
 namespace {
 
@@ -39,5 +42,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   SetDataRoot(FindDataFolder(line.dataDir));
+  if (line.recordTo) return RecordShow(line);
+  if (line.timedemo) return RunTimedemo(line);
   return RunProgram(int(line.showArguments.size()), line.showArguments.data(), RealPlatform());
 }

@@ -1,0 +1,106 @@
+#include "show/offline_show.h"
+
+#include <limits>
+#include <string>
+
+#include "platform/console_input.h"
+#include "platform/display_memory.h"
+#include "platform/fatal.h"
+#include "platform/music_player.h"
+#include "platform/music_times.h"
+#include "show/command_line.h"
+#include "show/show_clock.h"
+#include "show/startup.h"
+
+namespace {
+
+constexpr const char* kModuleName = "data\\module.xm";
+// Slack on top of one pass of the song before a range that never ends is cut off.
+constexpr double kSongSlackSeconds = 1.0;
+
+std::string PositionText(const MusicPosition& position) {
+  return std::to_string(position.order) + ":" + std::to_string(position.row);
+}
+
+double SecondsAtOrFail(MusicTimes& times, const MusicPosition& position) {
+  const std::optional<double> seconds = times.SecondsAt(position.order, position.row);
+  if (!seconds) Fatal(std::string(" ") + kModuleName + " has no position " + PositionText(position) + ".");
+  return *seconds;
+}
+
+}  // namespace
+
+OfflineShow::OfflineShow(int framesPerSecond, bool keepSound, std::optional<MusicPosition> start,
+                         std::optional<MusicPosition> end)
+    : fps_(framesPerSecond), keepSound_(keepSound), start_(start.value_or(MusicPosition{})),
+      end_(end.value_or(ShowEndPosition())) {
+  lastSeconds_ = std::numeric_limits<double>::infinity();
+  MusicTimes times;
+  // A module that does not load is the start-up's to report, in its own words.
+  if (!times.Load(kModuleName)) return;
+  const double song = times.DurationSeconds();
+  lastSeconds_ = song + kSongSlackSeconds;
+  startSeconds_ = start ? SecondsAtOrFail(times, start_) : 0.0;
+  if (end) {
+    endSeconds_ = SecondsAtOrFail(times, end_);
+  } else {
+    // Someone else's module may stop short of the show's end: then its song ends it.
+    endSeconds_ = times.SecondsAt(end_.order, end_.row).value_or(song);
+  }
+}
+
+int OfflineShow::Run(int argc, const char* const* argv, const OfflineHooks& hooks) {
+  hooks_ = &hooks;
+  const uint32_t startPosition = PackMusicPosition(start_.order, start_.row);
+  ShowPlatform platform;
+  platform.makePlayer = [this, startPosition]() -> std::unique_ptr<MusicPlayer> {
+    std::unique_ptr<OfflineMusicPlayer> player = MakeOfflineMusicPlayer(fps_, keepSound_, startPosition);
+    player_ = player.get();
+    return player;
+  };
+  platform.makeConsole = [](int count, const char* const* arguments) -> std::unique_ptr<DisplayConsole> {
+    return std::make_unique<MemoryDisplay>(count, arguments);
+  };
+  platform.keyWaiting = [this] {
+    if (!done_ && hooks_->onIterationStart) hooks_->onIterationStart();
+    return done_;
+  };
+  platform.readKey = [] { return kNoKey; };
+  platform.onConsoleReady = [this](DisplayConsole& console) {
+    static_cast<MemoryDisplay&>(console).SetFrameConsumer(
+        [this](const uint32_t* pixels, int, int) { OnPresent(pixels); });
+  };
+  const int status = RunProgram(argc, argv, platform);
+  player_ = nullptr;
+  return status;
+}
+
+void OfflineShow::OnPresent(const uint32_t* pixels) {
+  if (done_) return;
+  const OfflineFrame frame{pixels, musicPosition, ShowClock, frames_};
+  HandOverSound();
+  if (!PositionBefore(frame.position, end_) || frame.clock > lastSeconds_) {
+    done_ = true;
+    return;
+  }
+  if (hooks_->onFrame) hooks_->onFrame(frame);
+  ++frames_;
+}
+
+void OfflineShow::HandOverSound() {
+  if (!player_) return;
+  const std::span<const int16_t> pcm = player_->Pcm();
+  if (pcm.size() > soundHandedOver_ && hooks_->onSound) hooks_->onSound(pcm.subspan(soundHandedOver_));
+  soundHandedOver_ = pcm.size();
+}
+
+double OfflineShow::Fraction(double clock) const {
+  const double length = endSeconds_ - startSeconds_;
+  if (length <= 0.0) return 0.0;
+  const double fraction = (clock - startSeconds_) / length;
+  return fraction < 0.0 ? 0.0 : fraction > 1.0 ? 1.0 : fraction;
+}
+
+int OfflineShow::SampleRate() const { return player_ ? player_->SampleRate() : 0; }
+
+int OfflineShow::Channels() const { return player_ ? player_->Channels() : 0; }
