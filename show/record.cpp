@@ -101,8 +101,8 @@ class Progress {
 };
 
 int RecordToFolder(const CommandLine& line, const std::filesystem::path& folder) {
-  PrepareFolder(folder);
   OfflineShow show(line.fps, true, line.start, line.end);
+  PrepareFolder(folder);
   Progress progress(show);
   WavWriter wav;
   const std::filesystem::path soundPath = folder / kSoundFile;

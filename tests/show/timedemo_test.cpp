@@ -1,0 +1,51 @@
+// The show program's --timedemo table on a short stretch of the show.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <sstream>
+
+#include "record_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(Timedemo, PrintsEveryTimelineRowWithFramesOnlyWhereTheRangeWas) {
+  TempDir dir;
+  // 5:0 to 5:16 is 16 rows of 3528 samples: 76.8 frames of 735, all in timeline row 2.
+  const ShowRun run = RunShowProgram({"--timedemo", "--start", "5:0", "--end", "5:16"}, dir.Path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(" timedemo: 77 frames, 1/60 s of music each"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" frames per second\n"), std::string::npos);
+
+  std::istringstream lines(run.output.substr(run.output.find("\n row ")));
+  std::string line;
+  std::getline(lines, line);  // the blank line before the table
+  std::getline(lines, line);
+  std::istringstream header(line);
+  std::vector<std::string> columns{std::istream_iterator<std::string>(header), {}};
+  EXPECT_EQ(columns, (std::vector<std::string>{"row", "part", "frames", "mean", "median", "p99", "worst"}));
+  for (int row = 1; row <= 16; ++row) {
+    ASSERT_TRUE(std::getline(lines, line));
+    std::istringstream fields(line);
+    int number = 0, frames = -1;
+    std::string part, mean, median, p99, worst;
+    fields >> number >> part >> frames >> mean >> median >> p99 >> worst;
+    SCOPED_TRACE(line);
+    EXPECT_EQ(number, row);
+    if (row == 2) {
+      EXPECT_EQ(part, "WarpScenePart");
+      EXPECT_EQ(frames, 77);
+      // The statistics of one set of times keep their order.
+      EXPECT_LE(std::stod(median), std::stod(p99));
+      EXPECT_LE(std::stod(p99), std::stod(worst));
+      EXPECT_GT(std::stod(mean), 0.0);
+    } else {
+      EXPECT_EQ(frames, 0);
+      EXPECT_EQ(worst, "-");
+    }
+  }
+  EXPECT_TRUE(std::getline(lines, line));
+  EXPECT_NE(line.find("microseconds"), std::string::npos) << line;
+}
+
+}  // namespace
