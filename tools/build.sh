@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine for the show, builds it in Release and then
-#   tools/build.sh run   plays the show
+#   tools/build.sh run   plays the show in a window (where there is no display, it
+#                        renders the show to show.mp4 instead and says so)
 #   tools/build.sh test  runs the whole test suite
 # Missing Debian packages are installed when running as root or through sudo.
 set -euo pipefail
@@ -41,7 +42,8 @@ cmake --build build -j "$jobs"
 
 case "$action" in
   run)
-    exec build/bin/showtool info build/bin/data/gfx/envmap.pcx
+    shift
+    exec bash tools/run_show.sh "$@"
     ;;
   test)
     ctest --test-dir build --output-on-failure -j "$jobs"
