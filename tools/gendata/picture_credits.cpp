@@ -36,10 +36,11 @@ Bitmap MakeCreditTitle(Role role) {
   Canvas title(kTitleWidth, kTitleHeight);
   const TextStyle style{Font::kSansBold, 38, 5};
   const int baseline = 43;
-  // The credit slides in from the left: a lead line runs in ahead of the word.
+  // The word leads with the same diamond that marks the lines under it, whole and clear
+  // of the edge, so it reads as a mark and not as a line cut off by the picture.
+  const Vec2 mark = {kTextLeft - 12.0f, baseline - 12.0f};
   FillShape(title, {0, 0, kTextLeft, kTitleHeight},
-            [=](Vec2 p) { return SdSegment(p, {-4, baseline - 12.0f}, {kTextLeft - 8.0f, baseline - 12.0f}, 1.0f); },
-            palette::kAmber);
+            [=](Vec2 p) { return std::fabs(p.x - mark.x) + std::fabs(p.y - mark.y) - 4.0f; }, palette::kAmber);
   DrawGlowingText(title, CreditOf(role).role, style, kTextLeft, baseline, kKeyedGlow);
   return ToBitmap(title);
 }

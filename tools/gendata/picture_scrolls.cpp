@@ -135,13 +135,17 @@ Bitmap MakeScroll1() {
 
 Bitmap MakeScroll2() {
   constexpr int kWidth = 1800, kHeight = 100;
-  const char* line = "someone stayed in a village above the lake  \xC2\xB7  and lived alone  \xC2\xB7  "
-                     "the windows burn late  \xC2\xB7  the water keeps the night";
-  TextStyle style{Font::kSansBold, 40, 5};
-  // As large as the line allows, with room for the glow at both ends.
-  style.size = std::min(46.0f, style.size * (kWidth - 60) / static_cast<float>(TextWidth(line, style)));
+  // Short enough to stand at full size: a longer line would only shrink the letters.
+  const char* line = "someone stayed above the lake  \xC2\xB7  and lived alone  \xC2\xB7  "
+                     "the water keeps the night";
+  const GlowStyle glow{palette::kCandle, palette::kAmber, 7.0f, 1.5f};
+  // As large as the line allows, with the glow's whole halo inside the picture at both ends.
+  // The letter spacing does not scale with the size, so fit by measuring, not by ratio.
+  const int halo = static_cast<int>(std::ceil(glow.radius * 3));
+  const int left = halo + 8;
+  const TextStyle style = FitWidth(line, {Font::kSansBold, 46, 5}, kWidth - 2 * left);
   Canvas canvas(kWidth, kHeight);
-  DrawGlowingText(canvas, line, style, 30, 64, {palette::kCandle, palette::kAmber, 7.0f, 1.5f});
+  DrawGlowingText(canvas, line, style, left, 64, glow);
   return ToBitmap(canvas);
 }
 
