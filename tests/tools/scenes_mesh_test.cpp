@@ -47,6 +47,10 @@ TEST(SceneMeshes, AreClosedWoundOutwardAndOfTheirVolume) {
       {"box", MakeBox({13.5f, 6, 6}), 27.0 * 12 * 12, 1e-6},
       {"rounded box", MakeRoundedBox({72, 72, 72}, 28, 20),
        8 * rb * rb * rb + 24 * 28 * rb * rb + 6 * kPi * 28 * 28 * rb + 4.0 / 3 * kPi * 28 * 28 * 28, 0.02},
+      // Superellipsoid volume: 8abc * Gamma(1 + 1/n)^3 / Gamma(1 + 3/n); n = 2 is the ellipsoid.
+      {"ellipsoid", MakeSuperellipsoid({30, 20, 10}, 2, 20), 4.0 / 3 * kPi * 30 * 20 * 10, 0.02},
+      {"superellipsoid", MakeSuperellipsoid({92, 74, 92}, 2.6f, 20),
+       8.0 * 92 * 74 * 92 * std::pow(std::tgamma(1 + 1 / 2.6), 3) / std::tgamma(1 + 3 / 2.6), 0.02},
       {"torus", MakeTorus(52, 17, 48, 20), 2 * kPi * kPi * 52 * 17 * 17, 0.02},
       {"cylinder lathe", MakeLathe({{0, 0}, {10, 0}, {10, 30}, {0, 30}}, 64), kPi * 100 * 30, 0.01},
       {"house prism", MakePrism({{-10, 0}, {10, 0}, {10, 12}, {0, 20}, {-10, 12}}, 9), (240 + 80) * 18.0, 1e-6},

@@ -51,6 +51,12 @@ Mesh MakeGeodesicSphere(float radius, int levels);
 // side, each face a cells x cells grid, bent round an inner box; 12 * cells^2 faces.
 Mesh MakeRoundedBox(const VECTOR& halfSize, float edgeRadius, int cells);
 
+// A superellipsoid (mesh_superellipsoid.cpp): |x/a|^n + |y/b|^n + |z/c|^n = 1 for the
+// half sizes (a, b, c). n = 2 is an ellipsoid; larger n swells towards a box while every
+// face stays curved, which keeps environment maps moving across it. Built on the same
+// cube grid as MakeRoundedBox, so 12 * cells^2 faces.
+Mesh MakeSuperellipsoid(const VECTOR& halfSize, float exponent, int cells);
+
 // A plain box of 12 faces, clean for wireframe (mesh_rounded_box.cpp).
 Mesh MakeBox(const VECTOR& halfSize);
 

@@ -1,5 +1,6 @@
-// Scene 7: a glass cushion (a box with deeply rounded edges) about the origin, turning
-// slowly while the show pushes a bulge of radius 100 round it from 121 units out.
+// Scene 7: a glass cushion about the origin, turning slowly while the show pushes a
+// bulge of radius 100 round it from 121 units out. Its sides swell outward everywhere:
+// a flat side would catch the additive environment map as one even slab of colour.
 #include "tools/gendata/scene_flight.h"
 
 namespace scenegen {
@@ -7,7 +8,7 @@ namespace scenegen {
 SceneDescription MakeCushionScene() {
   constexpr uint32_t kFlight = 600;  // the part's 10 s
   SceneDescription scene;
-  SceneObject cushion = Placed("cushion", MakeRoundedBox({72, 72, 72}, 28.f, 20));
+  SceneObject cushion = Placed("cushion", MakeSuperellipsoid({92, 74, 92}, 2.6f, 20));
   cushion.turnAxis = {1, 1.4f, 0.5f};
   cushion.turn = SpinKeys(20 * kFramesPerSecond, 1.0);
   cushion.turnLoop = kTrackRestart;
