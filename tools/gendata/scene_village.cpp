@@ -12,8 +12,8 @@
 namespace scenegen {
 namespace {
 
-constexpr int kTerrainCells = 28;
-constexpr float kTerrainCell = 24;
+constexpr int kTerrainCells = 16;  // coarse: the wireframe must read as drawn land, not a mesh
+constexpr float kTerrainCell = 42;
 constexpr int kHouses = 11;
 constexpr int kFirs = 16;
 
