@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/asset_path.h"
+#include "platform/music_times.h"
 #include "record_run.h"
+#include "show/timeline.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,6 +42,14 @@ std::vector<fs::path> FolderEntries(const fs::path& folder) {
   return entries;
 }
 
+// Seconds of music from `start` to `end` of the generated module.
+double RangeSeconds(MusicPosition start, MusicPosition end) {
+  SetDataRoot(GeneratedData());
+  MusicTimes times;
+  EXPECT_TRUE(times.Load("data\\module.xm"));
+  return times.SecondsAt(end.order, end.row).value_or(0) - times.SecondsAt(start.order, start.row).value_or(0);
+}
+
 class RecordTest : public ::testing::Test {
  protected:
   ShowRun Run(const std::vector<std::string>& arguments, std::optional<std::string> path = std::nullopt) {
@@ -53,9 +65,9 @@ TEST_F(RecordTest, FolderGetsNumberedFramesAndTheirSoundAndTwoRecordingsAreTheSa
   EXPECT_NE(run.errors.find("100.0%"), std::string::npos) << run.errors;
   ASSERT_EQ(Run(Record(second, Range("5:0", "5:16"))).status, 0);
 
-  // 16 rows of 3528 samples is 12.8 frames: frames 0 to 12 start before row 16.
+  // Every frame that starts before row 16, at 1/fps s each.
   const std::vector<fs::path> entries = FolderEntries(first);
-  constexpr size_t kFrames = 13;
+  const size_t kFrames = size_t(std::ceil(RangeSeconds({5, 0}, {5, 16}) * kFps));
   ASSERT_EQ(entries.size(), kFrames + 1);
   for (size_t i = 0; i < kFrames; ++i) {
     char name[32];
@@ -97,8 +109,8 @@ TEST_F(RecordTest, StartPlaysTheMusicAsIfFromTheBeginning) {
   const size_t overlap = std::min(part.size(), all.size() - at);
   EXPECT_GT(overlap, part.size() / 2);
   EXPECT_TRUE(all.compare(at, overlap, part, 0, overlap) == 0);
-  // 16 rows of 3528 samples later, give or take the frame the earlier recording was in.
-  EXPECT_NEAR(double(at / 4), 16.0 * 3528.0, double(kRate / kFps));
+  // Where the music reaches 5:0, give or take the 64-sample steps positions are noted in.
+  EXPECT_NEAR(double(at / 4), RangeSeconds({4, 48}, {5, 0}) * kRate, 64.0);
 }
 
 TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
