@@ -3,6 +3,8 @@
 // so a damaged file ends the program with a message instead of reading past its end.
 #include "bitmap/pcx.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -41,6 +43,12 @@ uint16_t ReadLittle16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 bool ReadWholeFile(std::string_view name, std::vector<uint8_t>& bytes) {
   std::FILE* file = std::fopen(ResolveAssetPath(name).c_str(), "rb");
   if (!file) return false;
+  // A folder or a device under a picture's name opens too; a device may never end.
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+    std::fclose(file);
+    return false;
+  }
   uint8_t chunk[65536];
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
