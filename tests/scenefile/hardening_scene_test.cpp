@@ -1,4 +1,5 @@
 // Inputs the fuzzer and reviews of the reader turned up, kept as files.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -19,6 +20,22 @@ using HardeningSceneTest = SceneFileTest;
 TEST_F(HardeningSceneTest, AVertexWhoseOffsetFromItsPivotOverflowsIsRefused) {
   EXPECT_EQ(LoadError(Fixture("vertex_far_from_pivot.3ds")),
             " file format error data\\3ds\\test.3ds (a vertex lies too far from its object's pivot)");
+}
+
+// A folder or a device opens like a file but has no size to read: a folder made the
+// reader reserve a bogus size and end without a word, a device made it read forever.
+TEST_F(HardeningSceneTest, OnlyAPlainFileIsReadAsAScene) {
+  const std::filesystem::path folder = dir_ / "folder.3ds";
+  std::filesystem::create_directory(folder);
+  for (const std::string& path : {folder.string(), std::string("/dev/zero")}) {
+    std::string message;
+    try {
+      Scene scene(path);
+    } catch (const FatalExit& exit) {
+      message = exit.message;
+    }
+    EXPECT_EQ(message, " file open error error " + path);
+  }
 }
 
 }  // namespace
