@@ -131,7 +131,7 @@ TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
       {"after the show", Record("out", Range("5:0", "45:0")), "--end cannot be after 44:1"},
       {"not a position", Record("out", Range("5", "6:0")), "--start needs ORDER:ROW"},
       {"too large", Record("out", Range("5:0", "6:256")), "--end needs ORDER:ROW"},
-      {"no such row", Record("out", Range("5:64", "6:0")), " data\\module.xm has no position 5:64."},
+      {"no such row", Record("out", Range("5:200", "6:0")), " data\\module.xm has no position 5:200."},
       {"no fps", {"--record", "out", "--fps", "0"}, "--fps needs a whole number from 1 to 1000"},
       {"fps alone", {"--fps", "30"}, "--fps goes with --record"},
       {"range alone", {"--start", "5:0"}, "--start and --end go with --record or --timedemo"},
