@@ -98,7 +98,8 @@ double OfflineShow::Fraction(double clock) const {
   const double length = endSeconds_ - startSeconds_;
   if (length <= 0.0) return 0.0;
   const double fraction = (clock - startSeconds_) / length;
-  return fraction < 0.0 ? 0.0 : fraction > 1.0 ? 1.0 : fraction;
+  // At the very start the difference is -0.0 under the show's rounding: print it as 0.
+  return fraction <= 0.0 ? 0.0 : fraction > 1.0 ? 1.0 : fraction;
 }
 
 int OfflineShow::SampleRate() const { return player_ ? player_->SampleRate() : 0; }
