@@ -44,7 +44,9 @@ void PrepareFolder(const std::filesystem::path& folder) {
     }
     return;
   }
-  if (!std::filesystem::create_directories(folder, error) || error) {
+  // Judged by the outcome: a name ending in "/" may report nothing made when it was.
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder, error)) {
     Fail(" cannot record to {}: the folder cannot be made.", folder);
   }
 }

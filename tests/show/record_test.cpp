@@ -59,7 +59,7 @@ class RecordTest : public ::testing::Test {
 };
 
 TEST_F(RecordTest, FolderGetsNumberedFramesAndTheirSoundAndTwoRecordingsAreTheSameBytes) {
-  const fs::path first = dir_.Path() / "first", second = dir_.Path() / "new" / "second";
+  const fs::path first = dir_.Path() / "first", second = dir_.Path() / "new" / "second/";
   const ShowRun run = Run(Record(first, Range("5:0", "5:16")));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.errors.find("100.0%"), std::string::npos) << run.errors;
