@@ -197,6 +197,7 @@ void VideoEncoder::Pump(size_t videoLeft, bool drainSound) {
   for (;;) {
     if (!video_.WriteSome() || !sound_.WriteSome()) Broken();
     if (video_.Left() <= videoLeft && (!drainSound || sound_.Left() == 0)) return;
+    // A closed pipe has fd -1, which poll skips.
     pollfd waiting[2] = {{video_.fd, short(video_.Left() ? POLLOUT : 0), 0},
                          {sound_.fd, short(sound_.Left() ? POLLOUT : 0), 0}};
     if (poll(waiting, 2, -1) < 0 && errno != EINTR) Broken();
@@ -215,6 +216,11 @@ void VideoEncoder::Broken() {
 std::string VideoEncoder::Finish() {
   if (video_.fd >= 0 && !finishing_) {
     finishing_ = true;  // a broken pipe while draining comes back here
+    Pump(0, false);
+    // ffmpeg takes sound only up to the time of the frames it has, until the frames
+    // end: the video pipe closes before the rest of the sound goes in.
+    close(video_.fd);
+    video_.fd = -1;
     Pump(0, true);
   }
   if (video_.fd >= 0) close(video_.fd);
