@@ -27,8 +27,11 @@ void DrawFallingWord(Canvas& canvas, const std::string& word, const TextStyle& s
     const float fall = std::pow(static_cast<float>(i) / (count - 1), 2.2f);  // 0 for the first, 1 for the last
     Lettering glyph = RenderText(letter, style);
     const int pad = 24;
-    Mask turned = Rotate(Pad(glyph.mask, pad), fall * random.Range(-0.9f, 0.9f) + fall * 0.35f, 0,
-                         fall * random.Range(8, 16));
+    // One draw per statement: the order of a call's arguments is the compiler's choice,
+    // and the picture must come out the same whichever compiler built the generator.
+    const float tilt = fall * random.Range(-0.9f, 0.9f) + fall * 0.35f;
+    const float drop = fall * random.Range(8, 16);
+    Mask turned = Rotate(Pad(glyph.mask, pad), tilt, 0, drop);
     const int left = static_cast<int>(pen) - pad, top = baseline - glyph.baseline - pad;
     Paint(canvas, Blur(turned, 4), left, top, palette::kAmber, Blend::kAdd, 1.1f);
     Paint(canvas, turned, left, top, Mix(palette::kCandle, palette::kGold, fall));
@@ -218,7 +221,8 @@ Bitmap MakePilz() {
   AddGlow(canvas, {cap.x, cap.y + 10}, 18, palette::kAmber, 0.35f);
   for (int i = 0; i < 26; ++i) {
     const Vec2 spore = {random.Range(180, 316), random.Range(84, 190)};
-    AddGlow(canvas, spore, random.Range(0.6f, 1.4f), palette::kGold, random.Range(0.4f, 0.9f));
+    const float radius = random.Range(0.6f, 1.4f);  // its own statement: argument order is unspecified
+    AddGlow(canvas, spore, radius, palette::kGold, random.Range(0.4f, 0.9f));
   }
   // Two small cold mushrooms on the left, the only cyan in the picture.
   for (const auto& [cx, scale] : {std::pair{30.0f, 1.0f}, {58.0f, 0.7f}}) {
