@@ -38,13 +38,13 @@ SceneDescription MakeOrreryScene() {
   core.turnLoop = kTrackRestart;
   scene.objects.push_back(std::move(core));
 
-  SceneObject inner = Placed("ring inner", MakeTorus(46.f, 3.f, 32, 4));
+  SceneObject inner = Placed("ring inner", MakeTorus(46.f, 3.f, 24, 3));
   inner.turnAxis = {1, 0, 0.3f};
   inner.turn = SpinKeys(12 * kFramesPerSecond, 1.0);
   inner.turnLoop = kTrackRestart;
   scene.objects.push_back(std::move(inner));
 
-  SceneObject outer = Placed("ring outer", Rotated(MakeTorus(58.f, 3.f, 40, 4), {0, 0, 1}, 1.1f));
+  SceneObject outer = Placed("ring outer", Rotated(MakeTorus(58.f, 3.f, 30, 3), {0, 0, 1}, 1.1f));
   outer.turnAxis = {0.2f, 0.4f, 1};
   outer.turn = SpinKeys(16 * kFramesPerSecond, -1.0);
   outer.turnLoop = kTrackRestart;
