@@ -14,9 +14,9 @@ namespace scenegen {
 namespace {
 
 constexpr int kCourses = 6;
-constexpr int kBricksPerCourse = 8;
+constexpr int kBricksPerCourse = 6;
 constexpr float kTowerRadius = 40;
-constexpr VECTOR kBrickHalf = {13.5f, 6.f, 6.f};  // long side along the course
+constexpr VECTOR kBrickHalf = {16.f, 6.f, 6.f};  // long side along the course
 constexpr float kRest = 6;                        // half height, whichever side lands down
 constexpr double kGravity = 0.03;                 // units per frame per frame
 constexpr uint32_t kFirstFall = 180;              // the tower stands for three seconds
