@@ -42,7 +42,7 @@ cmake --build build -j "$jobs"
 
 case "$action" in
   run)
-    shift
+    if (($#)); then shift; fi
     exec bash tools/run_show.sh "$@"
     ;;
   test)
