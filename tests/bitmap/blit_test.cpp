@@ -28,9 +28,9 @@ struct Frame {
 void ExpectCopied(const Frame& frame, const Bitmap& b, int x, int y) {
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
-      const int sr = row - y, sc = column - x;
+      const int64_t sr = int64_t(row) - y, sc = int64_t(column) - x;  // far-off positions must not overflow
       const bool covered = sr >= 0 && sr < b.height && sc >= 0 && sc < b.width;
-      const uint32_t expected = covered ? b.pixels[size_t(sr) * b.width + sc] : kUntouched;
+      const uint32_t expected = covered ? b.pixels[size_t(sr) * size_t(b.width) + size_t(sc)] : kUntouched;
       ASSERT_EQ(frame.At(row, column), expected) << "at row " << row << " column " << column;
     }
   }

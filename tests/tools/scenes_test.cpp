@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -39,10 +40,16 @@ std::vector<uint8_t> FileBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Test programs run in parallel (ctest -j, other builds): each process writes its
+// scenes into folders of its own.
+fs::path ProcessTempFolder(const std::string& stem) {
+  return fs::path(::testing::TempDir()) / (stem + "." + std::to_string(getpid()));
+}
+
 class GeneratedScenes : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = fs::path(::testing::TempDir()) / "generated_scenes";
+    dir_ = ProcessTempFolder("generated_scenes");
     fs::remove_all(dir_);
     WriteScenes(dir_);
     // The show's twelve loads, without resetting the reader in between: the node kind
@@ -340,8 +347,8 @@ TEST_F(GeneratedScenes, OtherReadersTakeEveryFile) {
 }
 
 TEST(GeneratedSceneFiles, AreTheSameBytesOnEveryRun) {
-  const fs::path first = fs::path(::testing::TempDir()) / "scenes_run1";
-  const fs::path second = fs::path(::testing::TempDir()) / "scenes_run2";
+  const fs::path first = ProcessTempFolder("scenes_run1");
+  const fs::path second = ProcessTempFolder("scenes_run2");
   WriteScenes(first);
   WriteScenes(second);
   for (int n = 1; n <= kScenes; ++n) {
