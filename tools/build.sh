@@ -2,7 +2,8 @@
 # Sets up a fresh Debian 12 machine for the show, builds it in Release and then
 #   tools/build.sh run   plays the show in a window (where there is no display, it
 #                        renders the show to show.mp4 instead and says so)
-#   tools/build.sh test  runs the whole test suite
+#   tools/build.sh test  runs the whole test suite, then again under the sanitizers,
+#                        and fuzzes the loaders for a minute each
 # Missing Debian packages are installed when running as root or through sudo.
 set -euo pipefail
 
@@ -47,6 +48,9 @@ case "$action" in
     ;;
   test)
     ctest --test-dir build --output-on-failure -j "$jobs"
+    # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+    # then each loader's fuzz target for a minute.
+    bash tools/sanitize.sh 60
     ;;
   *)
     echo "usage: tools/build.sh run|test" >&2
