@@ -9,6 +9,7 @@
 
 #include "bitmap/bitmap.h"
 #include "support/fatal_capture.h"
+#include "support/ppm_reader.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -96,23 +97,6 @@ TEST(PcxWriter, TheShowsLoaderReadsBackEveryPixel) {
     EXPECT_EQ(trueColourBack.height, height);
     EXPECT_EQ(trueColourBack.pixels, trueColour.pixels);
   }
-}
-
-// Reads a binary PPM (P6, maxval 255) as 0x00RRGGBB pixels.
-bool ReadPpm(const std::string& path, Bitmap& out) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> out.width >> out.height >> maxval;
-  in.get();
-  if (magic != "P6" || maxval != 255) return false;
-  out.pixels.resize(size_t(out.width) * size_t(out.height));
-  for (uint32_t& p : out.pixels) {
-    unsigned char rgb[3];
-    in.read(reinterpret_cast<char*>(rgb), 3);
-    p = (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
-  }
-  return bool(in);
 }
 
 TEST(PcxWriter, ImageMagickReadsTheSamePixels) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bitmap/bitmap.h"
+#include "support/ppm_reader.h"
 #include "support/temp_dir.h"
 #include "tools/gendata/gendata.h"
 
@@ -45,23 +46,6 @@ const Expected kPictures[] = {
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Reads a binary PPM (P6, maxval 255) as 0x00RRGGBB pixels.
-bool ReadPpm(const std::string& path, Bitmap& out) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> out.width >> out.height >> maxval;
-  in.get();
-  if (magic != "P6" || maxval != 255) return false;
-  out.pixels.resize(size_t(out.width) * size_t(out.height));
-  for (uint32_t& p : out.pixels) {
-    unsigned char rgb[3];
-    in.read(reinterpret_cast<char*>(rgb), 3);
-    p = (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
-  }
-  return bool(in);
 }
 
 int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
