@@ -1,4 +1,4 @@
-// Cost of one frame of each of the first six part routines with the generated data
+// Cost of one frame of each of the fifteen part routines with the generated data
 // (build/bin/data, beside this program), and of the grid warp per covered pixel.
 #include <benchmark/benchmark.h>
 
@@ -18,39 +18,18 @@
 #include "show/show_clock.h"
 #include "show/timer.h"
 
-// The show's asset globals (show/assets.h) are filled below with only what these parts read.
-
 namespace {
 
 std::vector<uint32_t> frame(kFramePixels);
 
-std::unique_ptr<Bitmap> Picture(const std::string& name) {
-  return std::make_unique<Bitmap>("data\\gfx\\" + name + ".pcx");
-}
-
-std::unique_ptr<Scene> LoadScene(const std::string& name) {
-  auto scene = std::make_unique<Scene>("data\\3ds\\" + name + ".3ds");
-  PrepareScene(*scene);
-  return scene;
-}
-
+// The show's own loading: every scene and picture, the grid buffer and the renderer
+// (which switches to the show's rounding mode).
 void LoadOnce() {
   if (renderer) return;
   if (!std::filesystem::exists("data")) {
     SetDataRoot(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data");
   }
-  scene2 = LoadScene("scene2");
-  scene2b = LoadScene("scene2");
-  scene3 = LoadScene("scene3");
-  for (auto [picture, name] :
-       {std::pair{&scroll1, "scroll1"}, {&scroll2, "scroll2"}, {&scroll5, "scroll5"}, {&texture1, "texture1"},
-        {&numbers, "numbers"}, {&numbers2, "numbers2"}, {&part1, "part1"}, {&zigzag, "zigzag"},
-        {&envmap, "envmap"}, {&envmap2, "envmap2"}, {&credubo1, "credubo1"}, {&credubo2, "credubo2"},
-        {&credjol1, "credjol1"}, {&credjol2, "credjol2"}, {&credvk1, "credvk1"}, {&credvk2, "credvk2"}}) {
-    *picture = Picture(name);
-  }
-  AllocateGridBuffer();
-  renderer = std::make_unique<Renderer>();  // and the show's rounding mode
+  LoadAssets();
   currentFrame = otherFrame = frame.data();
 }
 
@@ -78,6 +57,17 @@ BENCHMARK_CAPTURE(BM_Part, NumberWarpPart, NumberWarpPart, 3.0);
 BENCHMARK_CAPTURE(BM_Part, SpriteLatticePart, SpriteLatticePart, 2.0);
 BENCHMARK_CAPTURE(BM_Part, BlobScenePart, BlobScenePart, 3.0);
 BENCHMARK_CAPTURE(BM_Part, CreditsPart, CreditsPart, 8.75);
+// Twist at e = 320 (below the loop length, so the measured frames do not restart it);
+// finale at e = 100, with the scene and both pictures.
+BENCHMARK_CAPTURE(BM_Part, TwistScenePart, TwistScenePart, 2.0);
+BENCHMARK_CAPTURE(BM_Part, CollapseScenePart, CollapseScenePart, 3.0);
+BENCHMARK_CAPTURE(BM_Part, ScrollScenePart, ScrollScenePart, 4.0);
+BENCHMARK_CAPTURE(BM_Part, TunnelPart, TunnelPart, 2.0);
+BENCHMARK_CAPTURE(BM_Part, GroundScenePart, GroundScenePart, 5.0);
+BENCHMARK_CAPTURE(BM_Part, SpriteSpiralPart, SpriteSpiralPart, 1.0);
+BENCHMARK_CAPTURE(BM_Part, FeedbackScenePart, FeedbackScenePart, 3.0);
+BENCHMARK_CAPTURE(BM_Part, BumpScenePart, BumpScenePart, 2.0);
+BENCHMARK_CAPTURE(BM_Part, FinalePart, FinalePart, 5.0);
 
 // One 320x200 warp (40 x 25 cells) of the wobble grid.
 template <auto Warp>
