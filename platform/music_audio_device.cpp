@@ -2,7 +2,8 @@
 // as the buffer-length setting (the idle routine tops it up); the device's callback
 // only copies from it, so its own buffer, and the latency, stay small. Position and
 // clock are those of the sample now audible: consumed by the device minus what its
-// buffer still holds.
+// buffer still holds. A later start position is reached before the device starts,
+// by rendering the music up to it and dropping it.
 #include "platform/music_audio_device.h"
 
 #include <SDL.h>
@@ -33,6 +34,8 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
     setup_ = setup;
     return device_ != 0;
   }
+
+  explicit AudioDeviceMusicPlayer(uint32_t startPosition) : startPosition_(startPosition) {}
 
   bool Open(const MusicSetup& setup, const std::string& name, std::string& error) {
     setup_ = setup;
@@ -65,14 +68,16 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
     if (!device_ || !module.IsLoaded()) return false;
     module.renderer->Configure(setup_);
     stream_ = std::make_unique<MusicStream>(*module.renderer);
+    if (!stream_->SkipTo(startPosition_)) return false;
+    firstSample_ = stream_->rendered();
     TopUp();
     idleRoutine_ = [this] { TopUp(); };
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
 
-  uint32_t Position() override { return stream_ ? stream_->PositionAt(Audible()) : 0; }
-  int32_t Clock() override { return stream_ ? stream_->ClockAt(Audible()) : 0; }
+  uint32_t Position() override { return stream_ ? stream_->PositionAt(firstSample_ + Audible()) : 0; }
+  int32_t Clock() override { return stream_ ? stream_->ClockAt(firstSample_ + Audible()) : 0; }
 
   void Stop() override {
     if (!device_) return;
@@ -153,7 +158,9 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
   bool eightBit_ = false;
   Uint8 silence_ = 0;
   uint64_t deviceFrames_ = kDeviceFrames;
+  uint32_t startPosition_;
   std::unique_ptr<MusicStream> stream_;
+  uint64_t firstSample_ = 0;    // stream sample of the queue's first frame
   std::vector<int16_t> queue_;  // interleaved frames, a ring of capacityFrames_
   uint64_t capacityFrames_ = 0;
   uint64_t minimumChunkFrames_ = 0;
@@ -166,8 +173,8 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
 }  // namespace
 
 std::unique_ptr<MusicPlayer> OpenAudioDeviceMusicPlayer(const MusicSetup& setup, const std::string& device,
-                                                        std::string& error) {
-  auto player = std::make_unique<AudioDeviceMusicPlayer>();
+                                                        std::string& error, uint32_t startPosition) {
+  auto player = std::make_unique<AudioDeviceMusicPlayer>(startPosition);
   if (!player->Open(setup, device, error)) return nullptr;
   return player;
 }

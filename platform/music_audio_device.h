@@ -2,6 +2,7 @@
 //
 // Opens the system's audio device for the record's rate, channels and sample size and
 // returns an initialised player that plays through it, or nullptr with the reason.
+// A start position other than 0 is where the music begins, as with the offline player.
 // The audio subsystem must be initialised by the caller.
 //
 //   std::string why;
@@ -14,4 +15,4 @@
 #include "platform/music_player.h"
 
 std::unique_ptr<MusicPlayer> OpenAudioDeviceMusicPlayer(const MusicSetup& setup, const std::string& device,
-                                                        std::string& error);
+                                                        std::string& error, uint32_t startPosition = 0);

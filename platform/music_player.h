@@ -101,21 +101,22 @@ class MusicPlayer {
   std::function<void()> idleRoutine_;
 };
 
+// Every player may begin later in the song: a start position other than 0 (packed as
+// Position()) is reached at Start by rendering the music from its beginning and
+// dropping it, so the clock there is the module's own time, as if it had played all
+// along; Start fails when one pass of the song gets neither there nor past it.
+
 // Real time: sound through the system's audio device (with the set-up screen on a
 // terminal), or silently paced by the monotonic clock when sound is off or no device
 // opens (one line on standard error says so).
-std::unique_ptr<MusicPlayer> MakeMusicPlayer();
+std::unique_ptr<MusicPlayer> MakeMusicPlayer(uint32_t startPosition = 0);
 
 // Silent playback paced by `now` (steady_clock when empty); tests step it by hand.
 using MusicTimeSource = std::function<std::chrono::nanoseconds()>;
-std::unique_ptr<MusicPlayer> MakeSilentMusicPlayer(MusicTimeSource now = {});
+std::unique_ptr<MusicPlayer> MakeSilentMusicPlayer(MusicTimeSource now = {}, uint32_t startPosition = 0);
 
 // Offline: the idle routine renders exactly 1/fps s of music per call (none on the
-// first), and position and clock are those of the last sample rendered. A start
-// position other than 0 (packed as Position()) is reached at Start by rendering the
-// music from its beginning and dropping it, so the clock there is the module's own
-// time, as if it had played all along; Start fails when one pass of the song never
-// gets there.
+// first), and position and clock are those of the last sample rendered.
 class OfflineMusicPlayer : public MusicPlayer {
  public:
   virtual int32_t SampleRate() const = 0;

@@ -28,7 +28,7 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
     stream_ = std::make_unique<MusicStream>(*module.renderer);
     scratch_.assign(kScratchFrames * stream_->channels(), 0);
     frame_ = 0;
-    if (!SkipToStart(module.renderer->DurationSeconds())) return false;
+    if (!stream_->SkipTo(startPosition_)) return false;
     firstSample_ = stream_->rendered();
     idleRoutine_ = [this] { AdvanceFrame(); };
     return true;
@@ -52,19 +52,6 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
   uint64_t SamplesRendered() const override { return stream_ ? stream_->rendered() : 0; }
 
  private:
-  // Renders and drops the music before the start position, one stream step at a
-  // time, so the position is noted exactly as it would be in play. A position that
-  // one pass of the song (plus a second of slack) does not reach is not there.
-  bool SkipToStart(double songSeconds) {
-    if (startPosition_ == 0) return true;
-    const uint64_t limit = uint64_t((songSeconds + 1.0) * stream_->rate());
-    while (stream_->PositionAt(stream_->rendered()) < startPosition_) {
-      if (stream_->rendered() >= limit) return false;
-      stream_->Render(scratch_.data(), MusicStream::kStreamStep);
-    }
-    return true;
-  }
-
   // Frame n ends at sample floor(n * rate / fps) after the first, so the frames never
   // drift from the music however many there are.
   void AdvanceFrame() {

@@ -14,7 +14,8 @@ constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
 
 class SilentMusicPlayer final : public MusicPlayer {
  public:
-  explicit SilentMusicPlayer(MusicTimeSource now) : now_(std::move(now)) {
+  SilentMusicPlayer(MusicTimeSource now, uint32_t startPosition)
+      : now_(std::move(now)), startPosition_(startPosition) {
     if (!now_) now_ = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
   }
 
@@ -28,6 +29,8 @@ class SilentMusicPlayer final : public MusicPlayer {
     module.renderer->Configure(setup_);
     stream_ = std::make_unique<MusicStream>(*module.renderer);
     scratch_.assign(kScratchFrames * stream_->channels(), 0);
+    if (!stream_->SkipTo(startPosition_)) return false;
+    firstSample_ = stream_->rendered();
     start_ = now_();
     playing_ = true;
     idleRoutine_ = [this] { CatchUp(); };
@@ -65,7 +68,7 @@ class SilentMusicPlayer final : public MusicPlayer {
     if (elapsed.count() <= 0) return;
     const uint64_t nanoseconds = uint64_t(elapsed.count());
     const uint64_t rate = uint64_t(stream_->rate());
-    const uint64_t target = nanoseconds / kNanosecondsPerSecond * rate +
+    const uint64_t target = firstSample_ + nanoseconds / kNanosecondsPerSecond * rate +
                             nanoseconds % kNanosecondsPerSecond * rate / kNanosecondsPerSecond;
     while (stream_->rendered() < target) {
       stream_->Render(scratch_.data(), std::min(target - stream_->rendered(), kScratchFrames));
@@ -73,6 +76,8 @@ class SilentMusicPlayer final : public MusicPlayer {
   }
 
   MusicTimeSource now_;
+  uint32_t startPosition_;
+  uint64_t firstSample_ = 0;  // where the music was when the clock started
   MusicSetup setup_;
   std::unique_ptr<MusicStream> stream_;
   std::vector<int16_t> scratch_;
@@ -82,6 +87,6 @@ class SilentMusicPlayer final : public MusicPlayer {
 
 }  // namespace
 
-std::unique_ptr<MusicPlayer> MakeSilentMusicPlayer(MusicTimeSource now) {
-  return std::make_unique<SilentMusicPlayer>(std::move(now));
+std::unique_ptr<MusicPlayer> MakeSilentMusicPlayer(MusicTimeSource now, uint32_t startPosition) {
+  return std::make_unique<SilentMusicPlayer>(std::move(now), startPosition);
 }

@@ -47,6 +47,7 @@ std::vector<std::string> OutputDevices() {
 
 class SystemMusicPlayer final : public MusicPlayer {
  public:
+  explicit SystemMusicPlayer(uint32_t startPosition) : startPosition_(startPosition) {}
   ~SystemMusicPlayer() override { Close(); }
 
   bool Init(const MusicSetup& setup) override {
@@ -88,9 +89,9 @@ class SystemMusicPlayer final : public MusicPlayer {
     const std::string device = choice ? choice->device : std::string();
     {
       QuietStandardError quiet;
-      backend_ = OpenAudioDeviceMusicPlayer(chosen, device, error);
+      backend_ = OpenAudioDeviceMusicPlayer(chosen, device, error, startPosition_);
       // A remembered device may have gone away since; the default one may still play.
-      if (!backend_ && !device.empty()) backend_ = OpenAudioDeviceMusicPlayer(chosen, {}, error);
+      if (!backend_ && !device.empty()) backend_ = OpenAudioDeviceMusicPlayer(chosen, {}, error, startPosition_);
     }
     if (!backend_) return PlaySilently(setup, error);
     return backend_->Init(chosen);
@@ -138,14 +139,17 @@ class SystemMusicPlayer final : public MusicPlayer {
     }
     if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioInitialised_ = false;
-    backend_ = MakeSilentMusicPlayer();
+    backend_ = MakeSilentMusicPlayer({}, startPosition_);
     return backend_->Init(setup);
   }
 
+  uint32_t startPosition_;
   std::unique_ptr<MusicPlayer> backend_;
   bool audioInitialised_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<MusicPlayer> MakeMusicPlayer() { return std::make_unique<SystemMusicPlayer>(); }
+std::unique_ptr<MusicPlayer> MakeMusicPlayer(uint32_t startPosition) {
+  return std::make_unique<SystemMusicPlayer>(startPosition);
+}

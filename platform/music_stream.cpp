@@ -27,6 +27,18 @@ void MusicStream::Render(int16_t* out, uint64_t frames) {
   }
 }
 
+bool MusicStream::SkipTo(uint32_t position) {
+  constexpr double kSlackSeconds = 1.0;
+  constexpr int kLargestChannels = 2;
+  int16_t dropped[kStreamStep * kLargestChannels];
+  const uint64_t limit = rendered_ + uint64_t((renderer_.DurationSeconds() + kSlackSeconds) * renderer_.rate());
+  while (PositionAt(rendered_) < position) {
+    if (rendered_ >= limit) return false;
+    Render(dropped, kStreamStep);
+  }
+  return true;
+}
+
 void MusicStream::Note(uint64_t sample, uint32_t position) {
   if (count_ == kHistorySize) {
     // Only under an absurd tempo: lose the oldest change rather than the newest.

@@ -6,6 +6,7 @@
 // the last few seconds, to within one step. Players ask for the sample now audible.
 //
 //   MusicStream stream(renderer);
+//   if (!stream.SkipTo(PackMusicPosition(5, 0))) ...   // optional: begin later in the song
 //   stream.Render(buffer, frames);
 //   uint32_t position = stream.PositionAt(audible);  int32_t clock = stream.ClockAt(audible);
 #pragma once
@@ -24,6 +25,12 @@ class MusicStream {
 
   // `frames` interleaved frames into `out`.
   void Render(int16_t* out, uint64_t frames);
+  // Renders and drops the music before `position` (packed as Position()), one step at
+  // a time, so that every later sample, position and clock is exactly what playing
+  // from the beginning gives. Stops at the first position at or after it (a pattern
+  // break may jump over it); false when one pass of the song (and a second of slack)
+  // gets to neither.
+  bool SkipTo(uint32_t position);
   uint64_t rendered() const { return rendered_; }
   int32_t rate() const;
   int channels() const;

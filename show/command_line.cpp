@@ -29,10 +29,10 @@ const char* const kShowUsage =
     "  --fps N             frames per second of music for --record (default 60, at most 1000)\n"
     "  --timedemo          render the show offline as fast as possible, 1/60 s of music per\n"
     "                      frame, and print the frame times of each timeline row\n"
-    "  --start ORDER:ROW   with --record or --timedemo: begin at this music position, the\n"
-    "                      show's parts as if it had started there (ORDER and ROW 0 to 255)\n"
-    "  --end ORDER:ROW     with --record or --timedemo: stop before this position (default\n"
-    "                      44:1, the end of the show)\n"
+    "  --start ORDER:ROW   begin at this music position, the music and the show's parts as\n"
+    "                      if it had played from the start (ORDER and ROW 0 to 255)\n"
+    "  --end ORDER:ROW     stop when the music reaches this position (default 44:1, the end\n"
+    "                      of the show)\n"
     "  --help              this text\n"
     "  --version           the program's version\n"
     "\n"
@@ -76,13 +76,10 @@ const char* TakeValue(int argc, const char* const* argv, int& i, const char* nee
 
 // Options that only mean something together, checked once the whole line is read.
 void CheckCombinations(CommandLine& line, bool fpsGiven) {
-  const bool offline = line.recordTo || line.timedemo;
   if (line.recordTo && line.timedemo) {
     line.error = "--record and --timedemo cannot be combined";
   } else if (fpsGiven && !line.recordTo) {
     line.error = "--fps goes with --record";
-  } else if ((line.start || line.end) && !offline) {
-    line.error = "--start and --end go with --record or --timedemo";
   } else if (line.end && PositionBefore(ShowEndPosition(), *line.end)) {
     const MusicPosition last = ShowEndPosition();
     line.error = "--end cannot be after ";

@@ -22,7 +22,7 @@ struct CommandLine {
   std::optional<std::string> recordTo;  // a .mp4/.mkv video, or a folder of frames
   int fps = kDefaultRecordFps;
   bool timedemo = false;
-  std::optional<MusicPosition> start;  // offline runs only; the show's own range when absent
+  std::optional<MusicPosition> start;  // the show's own range when absent
   std::optional<MusicPosition> end;
   std::vector<const char*> showArguments;  // program name first, then the rest as given
   std::string error;                        // empty when the line made sense
@@ -30,8 +30,8 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// Where an offline run stops when no --end says otherwise: the start of the last
-// timeline row, where the show ends. Without --start it begins with the music.
+// Where the show stops when no --end says otherwise: the start of the last timeline
+// row. Without --start it begins with the music.
 MusicPosition ShowEndPosition();
 
 // (order, row) pairs compared as the timeline compares them.

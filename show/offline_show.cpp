@@ -5,28 +5,17 @@
 
 #include "platform/console_input.h"
 #include "platform/display_memory.h"
-#include "platform/fatal.h"
 #include "platform/music_player.h"
 #include "platform/music_times.h"
 #include "show/command_line.h"
+#include "show/module_position.h"
 #include "show/show_clock.h"
 #include "show/startup.h"
 
 namespace {
 
-constexpr const char* kModuleName = "data\\module.xm";
 // Slack on top of one pass of the song before a range that never ends is cut off.
 constexpr double kSongSlackSeconds = 1.0;
-
-std::string PositionText(const MusicPosition& position) {
-  return std::to_string(position.order) + ":" + std::to_string(position.row);
-}
-
-double SecondsAtOrFail(MusicTimes& times, const MusicPosition& position) {
-  const std::optional<double> seconds = times.SecondsAt(position.order, position.row);
-  if (!seconds) Fatal(std::string(" ") + kModuleName + " has no position " + PositionText(position) + ".");
-  return *seconds;
-}
 
 }  // namespace
 

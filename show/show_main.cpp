@@ -8,6 +8,7 @@
 #include "platform/music_player.h"
 #include "show/command_line.h"
 #include "show/data_location.h"
+#include "show/module_position.h"
 #include "show/record.h"
 #include "show/startup.h"
 #include "show/timedemo.h"
@@ -16,11 +17,15 @@ namespace {
 
 constexpr int kFailureStatus = 255;
 
-ShowPlatform RealPlatform() {
+// The window, the speakers and the keyboard. A range of the music plays as a part of
+// the show: the player begins at --start as if it had played up to there, and the
+// loop ends like on a key press once a frame has shown the --end position.
+ShowPlatform RealPlatform(const CommandLine& line) {
   ShowPlatform platform;
-  platform.makePlayer = [] { return MakeMusicPlayer(); };
+  const MusicPosition start = line.start.value_or(MusicPosition{});
+  platform.makePlayer = [start] { return MakeMusicPlayer(PackMusicPosition(start.order, start.row)); };
   platform.makeConsole = [](int argc, const char* const* argv) { return CreateWindowDisplay(argc, argv); };
-  platform.keyWaiting = [] { return KeyWaiting(); };
+  platform.keyWaiting = [end = line.end] { return KeyWaiting() || (end && !PositionBefore(musicPosition, *end)); };
   platform.readKey = [] { return ReadKey(); };
   return platform;
 }
@@ -44,5 +49,6 @@ int main(int argc, char** argv) {
   SetDataRoot(FindDataFolder(line.dataDir));
   if (line.recordTo) return RecordShow(line);
   if (line.timedemo) return RunTimedemo(line);
-  return RunProgram(int(line.showArguments.size()), line.showArguments.data(), RealPlatform());
+  CheckModulePositions(line.start, line.end);
+  return RunProgram(int(line.showArguments.size()), line.showArguments.data(), RealPlatform(line));
 }

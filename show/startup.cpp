@@ -12,6 +12,7 @@
 #include "scenefile/scene.h"
 #include "show/assets.h"
 #include "show/frame.h"
+#include "show/module_position.h"
 #include "show/timer.h"
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 // The output queue the player keeps filled, and its smallest mixing step, in 1/65536 s.
 constexpr int32_t kMusicBufferLength = 262144;  // 4 s
 constexpr int32_t kMusicMinimumChunk = 15360;   // 0.234375 s
-constexpr const char* kModuleName = "data\\module.xm";
 
 void Write(const char* text) {
   std::fputs(text, stdout);

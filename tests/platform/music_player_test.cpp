@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "math3d/rounding.h"
@@ -182,6 +183,44 @@ TEST_F(MusicPlayerTest, SilentPlayerFollowsItsClock) {
   player->Close();
 }
 
+// (1, 2) of the test song first plays at row 6. Positions are noted at the end of each
+// 64-frame render step, so a player begins with the first step that reaches it.
+constexpr uint32_t kLaterStart = PackMusicPosition(1, 2);
+constexpr uint64_t kLaterFirstFrame = (6 * music_test::kRowFrames / 64 + 1) * 64;
+
+TEST_F(MusicPlayerTest, PlayersBeginAtTheirStartPositionAsIfTheyHadPlayedUpToIt) {
+  constexpr int kFps = 10;  // offline frames of 4410 samples; the silent clock moves as far
+  std::chrono::nanoseconds now{};
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<MusicPlayer>(uint32_t start)> make;
+  } cases[] = {
+      {"offline", [](uint32_t start) { return MakeOfflineMusicPlayer(kFps, false, start); }},
+      {"silent", [&now](uint32_t start) { return MakeSilentMusicPlayer([&now] { return now; }, start); }},
+  };
+  const std::vector<uint8_t> bytes = music_test::BuildXm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto player = c.make(kLaterStart);
+    ASSERT_TRUE(Prepare(*player, bytes));
+    ASSERT_TRUE(player->Start(module_));
+    for (uint64_t frame = 0; frame < 12; ++frame) {  // on past the song's end, round its loop
+      player->IdleRoutine()();
+      const uint64_t heard = kLaterFirstFrame + frame * kRate / kFps;
+      ASSERT_EQ(player->Clock(), ClockOf(heard)) << "frame " << frame;
+      ASSERT_EQ(player->Position(), ExpectedPosition(heard)) << "frame " << frame;
+      now += std::chrono::nanoseconds(1'000'000'000 / kFps);
+    }
+    player->FreeModule(module_);
+
+    // An order the song does not have: one pass of it never gets there.
+    auto lost = c.make(PackMusicPosition(2, 0));
+    ASSERT_TRUE(Prepare(*lost, bytes));
+    EXPECT_FALSE(lost->Start(module_));
+    lost->FreeModule(module_);
+  }
+}
+
 TEST_F(MusicPlayerTest, ScriptedPlayerStepsThroughItsTable) {
   auto player = MakeScriptedMusicPlayer({{0, 0, 0}, {0, 1, 100}, {4, 63, -5}});
   MusicFile file;
@@ -283,9 +322,12 @@ size_t LeadingSilence(const std::vector<uint8_t>& written, const std::vector<uin
 TEST_F(DiskAudioTest, DevicePlaysExactlyTheRenderedSamples) {
   struct Format {
     int32_t stereo, sixteenBit;
-  } formats[] = {{1, 1}, {0, 1}, {1, 0}};
+    uint32_t start;  // later positions are reached before the device gets anything
+    uint64_t firstFrame;
+  } formats[] = {{1, 1, 0, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 1, kLaterStart, kLaterFirstFrame}};
   for (const Format& format : formats) {
-    SCOPED_TRACE(testing::Message() << "stereo " << format.stereo << ", 16-bit " << format.sixteenBit);
+    SCOPED_TRACE(testing::Message() << "stereo " << format.stereo << ", 16-bit " << format.sixteenBit << ", from "
+                                    << std::hex << format.start);
     const int channels = format.stereo ? 2 : 1;
     const size_t bytesPerFrame = size_t(channels) * (format.sixteenBit ? 2 : 1);
     const uint8_t silence = format.sixteenBit ? 0 : 128;
@@ -293,7 +335,7 @@ TEST_F(DiskAudioTest, DevicePlaysExactlyTheRenderedSamples) {
     setup_.sixteenBit = format.sixteenBit;
     setup_.bufferLength = kMusicClockOne / 4;
     const uint64_t queued = kRate / 4;
-    auto player = MakeMusicPlayer();
+    auto player = MakeMusicPlayer(format.start);
     const std::vector<uint8_t> bytes = music_test::BuildXm();
     ASSERT_TRUE(Prepare(*player, bytes));
     ASSERT_TRUE(player->Start(module_));
@@ -313,10 +355,12 @@ TEST_F(DiskAudioTest, DevicePlaysExactlyTheRenderedSamples) {
     player->Close();
 
     // Everything was taken; the last device buffer of it is still on its way out.
-    EXPECT_LT(clock, ClockOf(queued));
-    EXPECT_GE(clock, ClockOf(queued - kLargestDeviceFrames));
+    EXPECT_LT(clock, ClockOf(format.firstFrame + queued));
+    EXPECT_GE(clock, ClockOf(format.firstFrame + queued - kLargestDeviceFrames));
     const std::vector<uint8_t> written = Written();
-    const std::vector<uint8_t> expected = DeviceBytes(ReferencePcm(bytes, queued, channels), format.sixteenBit);
+    const std::vector<int16_t> pcm = ReferencePcm(bytes, format.firstFrame + queued, channels);
+    const std::vector<int16_t> played(pcm.begin() + ptrdiff_t(format.firstFrame * channels), pcm.end());
+    const std::vector<uint8_t> expected = DeviceBytes(played, format.sixteenBit);
     const size_t lead = LeadingSilence(written, expected, bytesPerFrame, silence);
     ASSERT_NE(lead, SIZE_MAX);
     ASSERT_GE(written.size(), lead * bytesPerFrame + expected.size());

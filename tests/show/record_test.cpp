@@ -134,7 +134,7 @@ TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
       {"no such row", Record("out", Range("5:200", "6:0")), " data\\module.xm has no position 5:200."},
       {"no fps", {"--record", "out", "--fps", "0"}, "--fps needs a whole number from 1 to 1000"},
       {"fps alone", {"--fps", "30"}, "--fps goes with --record"},
-      {"range alone", {"--start", "5:0"}, "--start and --end go with --record or --timedemo"},
+      {"no such row, in a window", {"--start", "5:200"}, " data\\module.xm has no position 5:200."},
       {"both", {"--record", "out", "--timedemo"}, "--record and --timedemo cannot be combined"},
       {"no name", {"--record"}, "--record needs a video file or a folder"},
   };
