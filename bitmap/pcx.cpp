@@ -3,8 +3,6 @@
 // so a damaged file ends the program with a message instead of reading past its end.
 #include "bitmap/pcx.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -12,7 +10,7 @@
 #include <vector>
 
 #include "bitmap/bitmap.h"
-#include "platform/asset_path.h"
+#include "platform/asset_file.h"
 #include "platform/fatal.h"
 
 namespace {
@@ -41,20 +39,13 @@ uint16_t ReadLittle16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 }
 
 bool ReadWholeFile(std::string_view name, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(ResolveAssetPath(name).c_str(), "rb");
+  const AssetFile file = OpenAssetFile(name);
   if (!file) return false;
-  // A folder or a device under a picture's name opens too; a device may never end.
-  struct stat status;
-  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-    std::fclose(file);
-    return false;
-  }
   uint8_t chunk[65536];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
-  std::fclose(file);
   return true;
 }
 

@@ -1,8 +1,6 @@
 #include "platform/music_player.h"
 
-#include <sys/stat.h>
-
-#include "platform/asset_path.h"
+#include "platform/asset_file.h"
 #include "platform/music_module.h"
 #include "platform/xm_extent.h"
 
@@ -17,10 +15,7 @@ MusicFile::~MusicFile() { Close(); }
 
 bool MusicFile::Open(std::string_view name) {
   Close();
-  const std::string path = ResolveAssetPath(name).string();
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = OpenAssetFile(name).release();
   return file_ != nullptr;
 }
 

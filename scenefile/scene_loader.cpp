@@ -1,12 +1,10 @@
 // Scene(path): the two passes over a .3ds file and what follows them.
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
 
-#include "platform/asset_path.h"
+#include "platform/asset_file.h"
 #include "platform/fatal.h"
 #include "scenefile/chunk_ids.h"
 #include "scenefile/tds_reader.h"
@@ -59,17 +57,9 @@ namespace {
 
 constexpr float kFocalLength = 400.0f;
 
-// A folder or a device under a scene's name opens too, but reports a bogus size or
-// never ends: only a plain file is read.
-bool IsPlainFile(std::FILE* file) {
-  struct stat status;
-  return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 void ReadWholeFile(std::string_view path) {
-  using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-  File file(std::fopen(ResolveAssetPath(path).string().c_str(), "rb"), &std::fclose);
-  if (!file || !IsPlainFile(file.get())) {
+  const AssetFile file = OpenAssetFile(path);
+  if (!file) {
     Fatal(" file open error error " + std::string(path));
   }
   sceneReader.bytes.clear();

@@ -83,6 +83,11 @@ TEST_F(MusicPlayerTest, SetupRecordDefaults) {
   for (size_t i = 0; i < std::size(defaults); ++i) EXPECT_EQ(fields[i], defaults[i]) << "field " << i;
 }
 
+std::string Pipe(const std::string& path) {
+  EXPECT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+  return path;
+}
+
 TEST_F(MusicPlayerTest, OpenAndLoadFailures) {
   std::vector<uint8_t> truncated = music_test::BuildXm();
   truncated.resize(40);
@@ -95,6 +100,7 @@ TEST_F(MusicPlayerTest, OpenAndLoadFailures) {
       {"module", dir_.Write("good.xm", music_test::BuildXm()), true, kMusicLoaded},
       {"missing", dir_.File("missing.xm"), false, 0},
       {"directory", dir_.Path().string(), false, 0},
+      {"named pipe", Pipe(dir_.File("pipe.xm")), false, 0},  // opening it would wait for a writer
       {"empty", dir_.Write("empty.xm", {}), true, kMusicNotAModule},
       {"garbage", dir_.Write("garbage.xm", std::vector<uint8_t>(3000, 0x5A)), true, kMusicNotAModule},
       {"truncated header", dir_.Write("short.xm", truncated), true, kMusicNotAModule},

@@ -1,4 +1,6 @@
 // Inputs the fuzzer and reviews of the reader turned up, kept as files.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,11 +25,13 @@ TEST_F(HardeningSceneTest, AVertexWhoseOffsetFromItsPivotOverflowsIsRefused) {
 }
 
 // A folder or a device opens like a file but has no size to read: a folder made the
-// reader reserve a bogus size and end without a word, a device made it read forever.
+// reader reserve a bogus size and end without a word, a device made it read forever,
+// and opening a named pipe waited for a writer forever.
 TEST_F(HardeningSceneTest, OnlyAPlainFileIsReadAsAScene) {
-  const std::filesystem::path folder = dir_ / "folder.3ds";
+  const std::filesystem::path folder = dir_ / "folder.3ds", pipe = dir_ / "pipe.3ds";
   std::filesystem::create_directory(folder);
-  for (const std::string& path : {folder.string(), std::string("/dev/zero")}) {
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {folder.string(), std::string("/dev/zero"), pipe.string()}) {
     std::string message;
     try {
       Scene scene(path);
