@@ -1,9 +1,11 @@
-// Not a check: renders each of the first six parts at three moments to PNG files, from
+// Not a check: renders each of the fifteen parts at three moments to PNG files, from
 // the generated data beside the test program, for looking at. Run with
-//   build/bin/effects_tests --gtest_also_run_disabled_tests --gtest_filter='*PartPictures*'
-// (pictures go to $SHOW_PICTURES_DIR, or part_pictures/ in the working directory).
+//   build/bin/effects_tests --gtest_also_run_disabled_tests --gtest_filter='PartPictures.*'
+// (pictures go to $SHOW_PICTURES_DIR, or part_pictures/ in the working directory);
+// one test per half of the timeline, as each loads what its parts need.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,6 +88,32 @@ TEST_F(PartPictures, DISABLED_FirstSixParts) {
   Play("5_blob", BlobScenePart, {1, 3, 6});
   scene3 = LoadScene("scene3");  // the camera starts its flight again
   Play("6_credits", CreditsPart, {2, 9, 16});
+}
+
+TEST_F(PartPictures, DISABLED_RowsSevenToFifteen) {
+  for (auto [picture, name] :
+       {std::pair{&bridge, "bridge"}, {&house, "house"}, {&collapse, "collapse"}, {&tiv, "tiv"},
+        {&pilz1, "pilz1"}, {&freak, "freak"}, {&ammount, "ammount"}, {&quelb, "quelb"}, {&scroll3, "scroll3"},
+        {&scroll4, "scroll4"}, {&scroll5, "scroll5"}, {&texture1, "texture1"}, {&part2, "part2"},
+        {&envmap, "envmap"}, {&envmap2, "envmap2"}, {&envmap3, "envmap3"}}) {
+    *picture = Picture(name);
+  }
+  for (auto [scene, name] :
+       {std::pair{&scene1, "scene1"}, {&scene4, "scene4"}, {&scene5, "scene5"}, {&scene6, "scene6"},
+        {&scene7, "scene7"}, {&scene7b, "scene7"}, {&scene8, "scene8"}, {&scene8b, "scene8"},
+        {&scene9, "scene9"}}) {
+    *scene = LoadScene(name);
+  }
+
+  Play("7_twist", TwistScenePart, {1, 4, 6});
+  Play("8_collapse", CollapseScenePart, {1, 3, 6});
+  Play("9_scrollscene", ScrollScenePart, {1, 4, 9});
+  Play("10_tunnel", TunnelPart, {0.5, 2, 4});
+  Play("11_ground", GroundScenePart, {1, 5, 9});
+  Play("12_spiral", SpriteSpiralPart, {0.5, 1, 2});
+  Play("13_feedback", FeedbackScenePart, {0.5, 1.5, 2.5});
+  Play("14_bump", BumpScenePart, {1, 2.5, 4});
+  Play("15_finale", FinalePart, {2, 12, 22});
 }
 
 }  // namespace
