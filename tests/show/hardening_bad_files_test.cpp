@@ -4,16 +4,13 @@
 // the generated data with one file replaced.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "platform/asset_path.h"
 #include "platform/console_input.h"
 #include "platform/display_memory.h"
@@ -27,19 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
-Outcome RunShowInChild(const fs::path& data) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    dup2(pipeEnds[1], STDOUT_FILENO);
+ChildOutcome RunShowInChild(const fs::path& data) {
+  return RunInChild([&] {
     SetDataRoot(data);
     ResetSceneReader();
     ShowPlatform platform;
@@ -50,20 +36,8 @@ Outcome RunShowInChild(const fs::path& data) {
     platform.keyWaiting = [] { return true; };  // a show that does start ends at once
     platform.readKey = [] { return kNoKey; };
     const char* const arguments[] = {"show", "nosound"};
-    const int status = RunProgram(2, arguments, platform);
-    std::fflush(stdout);
-    _exit(status);
-  }
-  close(pipeEnds[1]);
-  Outcome outcome;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) outcome.output.append(buffer, size_t(got));
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+    return RunProgram(2, arguments, platform);
+  });
 }
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
@@ -145,7 +119,7 @@ TEST_F(HardeningBadFiles, EndTheProgramWithTheFilesNameAndStatus255) {
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.kind);
-    const Outcome outcome = RunShowInChild(DataWith(c.file, c.bytes));
+    const ChildOutcome outcome = RunShowInChild(DataWith(c.file, c.bytes));
     EXPECT_EQ(outcome.status, 255);
     const std::string ending = c.message + "\n";
     ASSERT_GE(outcome.output.size(), ending.size()) << outcome.output;
@@ -157,7 +131,7 @@ TEST_F(HardeningBadFiles, AModuleThatIsNotAFileCannotBeOpened) {
   const fs::path data = DataWith("module.xm", {});
   fs::remove(data / "module.xm");
   fs::create_directory(data / "module.xm");
-  const Outcome outcome = RunShowInChild(data);
+  const ChildOutcome outcome = RunShowInChild(data);
   EXPECT_EQ(outcome.status, 255);
   EXPECT_TRUE(outcome.output.ends_with(" could not open data\\module.xm\n")) << outcome.output;
 }

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <string>
 
 #include "bitmap/pcx_writer.h"
+#include "child_process.h"
 #include "platform/asset_path.h"
 #include "platform/console_input.h"
 #include "platform/display_memory.h"
@@ -64,11 +62,6 @@ class PickyConsole final : public DisplayConsole {
   int failures_;
 };
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
 struct Scenario {
   std::vector<const char*> arguments = {"show", "nosound"};
   MusicStep failAt = MusicStep::kNone;
@@ -78,14 +71,8 @@ struct Scenario {
 
 // Runs the whole program in a child process, as the show runs, and returns its exit
 // status and everything it wrote to standard output.
-Outcome RunInChild(const std::filesystem::path& data, Scenario scenario) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    dup2(pipeEnds[1], STDOUT_FILENO);
+ChildOutcome RunScenario(const std::filesystem::path& data, Scenario scenario) {
+  return RunInChild([&] {
     SetDataRoot(data);
     ResetSceneReader();
     ShowPlatform platform;
@@ -105,20 +92,8 @@ Outcome RunInChild(const std::filesystem::path& data, Scenario scenario) {
     platform.onConsoleReady = [](DisplayConsole& console) {
       std::printf("<depth %d>\n", int(console.Depth()));
     };
-    const int status = RunProgram(int(scenario.arguments.size()), scenario.arguments.data(), platform);
-    std::fflush(stdout);
-    _exit(status);
-  }
-  close(pipeEnds[1]);
-  Outcome outcome;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) outcome.output.append(buffer, size_t(got));
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+    return RunProgram(int(scenario.arguments.size()), scenario.arguments.data(), platform);
+  });
 }
 
 const std::string kGreeting = "\n .. blieb in glion und lebte allein.\n\n";
@@ -133,12 +108,12 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override { WriteMiniData(Data()); }
   std::filesystem::path Data() const { return dir_.Path() / "data"; }
-  Outcome Run(Scenario scenario = {}) { return RunInChild(Data(), std::move(scenario)); }
+  ChildOutcome Run(Scenario scenario = {}) { return RunScenario(Data(), std::move(scenario)); }
   TempDir dir_;
 };
 
 TEST_F(StartupTest, ANormalRunPrintsGreetingAndProgressAndEndsWithZero) {
-  const Outcome outcome = Run();
+  const ChildOutcome outcome = Run();
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.output, kLoaded + kPlayer + " done.\n" + "<depth 1>\n");
 }
@@ -156,20 +131,20 @@ TEST_F(StartupTest, PlayerFailuresFinishThePlayerLineAndExit255) {
   for (const Case& c : cases) {
     Scenario scenario;
     scenario.failAt = c.failAt;
-    const Outcome outcome = Run(scenario);
+    const ChildOutcome outcome = Run(scenario);
     EXPECT_EQ(outcome.status, 255);
     EXPECT_EQ(outcome.output, kLoaded + kPlayer + c.message);
   }
   Scenario cannotStart;
   cannotStart.failAt = MusicStep::kStart;
-  const Outcome outcome = Run(cannotStart);
+  const ChildOutcome outcome = Run(cannotStart);
   EXPECT_EQ(outcome.status, 255);
   EXPECT_EQ(outcome.output, kLoaded + kPlayer + " done.\n" + "<depth 1>\n" + " playing failed.\n");
 }
 
 TEST_F(StartupTest, MissingFilesStopWhereTheyAreNeeded) {
   std::filesystem::remove(Data() / "module.xm");
-  Outcome outcome = Run();
+  ChildOutcome outcome = Run();
   EXPECT_EQ(outcome.status, 255);
   EXPECT_EQ(outcome.output, kLoaded + kPlayer + " could not open data\\module.xm\n");
 
@@ -188,7 +163,7 @@ TEST_F(StartupTest, MissingFilesStopWhereTheyAreNeeded) {
 
 TEST_F(StartupTest, TexturesSmallerThan256By256AreRefused) {
   WritePcxFile(Data() / "gfx" / "envmap2.pcx", EncodePcxTrueColour(Bitmap(255, 256)));
-  const Outcome outcome = Run();
+  const ChildOutcome outcome = Run();
   EXPECT_EQ(outcome.status, 255);
   EXPECT_EQ(outcome.output, kGreeting + kMeshes + kMisc + " loading gfx .................." +
                                 "[data\\gfx\\envmap2.pcx]: too small to serve as a 256 x 256 texture\n");
@@ -211,13 +186,13 @@ TEST_F(StartupTest, WithoutTheDefaultModeThePromptChoosesOne) {
     Scenario scenario;
     scenario.displayFailures = 1;
     scenario.keys = c.keys;
-    const Outcome outcome = Run(scenario);
+    const ChildOutcome outcome = Run(scenario);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.output, kLoaded + kPlayer + " done.\n" + prompt + c.depth);
   }
   Scenario nothingOpens;
   nothingOpens.displayFailures = 1000;
-  const Outcome outcome = Run(nothingOpens);
+  const ChildOutcome outcome = Run(nothingOpens);
   EXPECT_EQ(outcome.status, 255);
   EXPECT_EQ(outcome.output, kLoaded + kPlayer + " done.\n" + prompt + " no video mode could be opened.\n");
 }
