@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the whole .3ds scene constructor (counting pass, loading
-// pass, keyframer tracks, normals). A refused file ends in its fatal message, which
+// pass, keyframer tracks, normals), then plays the tracks it read. A refused file ends in its fatal message, which
 // unwinds here instead of exiting. The reader state that carries over between files
 // is reset first, so every input is read as the first file of a run would be.
 #include <cmath>
@@ -43,6 +43,26 @@ void CheckLoaded(const Scene& scene) {
   }
 }
 
+// Plays every track of the scene as the renderer would, in each loop mode. Key frames
+// come from the file as they stand (out of order, repeated, far apart), so this is
+// where evaluation must stay inside its arrays and never loop for long.
+void PlayTracks(Scene& scene) {
+  constexpr int kFramesPerMode = 40;
+  constexpr size_t kObjectsPlayed = 16;
+  const auto play = [](auto& track, auto evaluate) {
+    for (uint8_t mode : {track.loopMode, kLoopClamp, kLoopRestart, kLoopReverse, kLoopRunOn}) {
+      track.loopMode = mode;
+      for (int i = 0; i < kFramesPerMode; ++i) evaluate(track);
+    }
+  };
+  play(scene.cameraPositionTrack, EvaluatePositionTrack);
+  play(scene.cameraTargetTrack, EvaluatePositionTrack);
+  for (size_t i = 0; i < scene.objects.size() && i < kObjectsPlayed; ++i) {
+    play(scene.objects[i].positionTrack, EvaluatePositionTrack);
+    play(scene.objects[i].rotationTrack, EvaluateRotationTrack);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)installed;
   ResetSceneReader();
   try {
-    const Scene scene("data\\3ds\\fuzz.3ds", std::vector<uint8_t>(data, data + size));
+    Scene scene("data\\3ds\\fuzz.3ds", std::vector<uint8_t>(data, data + size));
     CheckLoaded(scene);
+    PlayTracks(scene);
   } catch (const Refused&) {
   }
   return 0;
