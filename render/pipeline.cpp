@@ -56,15 +56,14 @@ MATRIX ViewMatrix(Scene& scene) {
 }
 
 // Change of u and v per pixel to the right, from the unclipped triangle's projection
-// (Cramer's rule on the screen-space plane). An edge-on face steps by nothing.
+// (Cramer's rule on the screen-space plane). An edge-on face gives values that are
+// not finite; the fill steps by nothing for those.
 void Gradients(const CVERTEX& a, const CVERTEX& b, const CVERTEX& c, float& dudx, float& dvdx) {
   const float ya = a.screenY - b.screenY;
   const float yc = c.screenY - b.screenY;
   const float w = 1.0f / ((a.screenX - b.screenX) * yc - (c.screenX - b.screenX) * ya);
   dudx = w * ((a.u - b.u) * yc - (c.u - b.u) * ya);
   dvdx = w * ((a.v - b.v) * yc - (c.v - b.v) * ya);
-  if (!std::isfinite(dudx)) dudx = 0;
-  if (!std::isfinite(dvdx)) dvdx = 0;
 }
 
 template <Variant kVariant>
@@ -96,10 +95,10 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
       out.position = Transform(vertex.position, toCamera);
       out.outcode = 0;
       for (const PLANE& plane : renderer.planes) ClassifyVertex(plane, out);
-      // Not finite at z = 0; such values only ever reach the gradients.
-      out.screenX = (out.position.x * f) / out.position.z + kCentreX;
-      out.screenY = kCentreY - (out.position.y * f) / out.position.z;
       if constexpr (kFilled) {
+        // Not finite at z = 0; such values only ever reach the gradients.
+        out.screenX = (out.position.x * f) / out.position.z + kCentreX;
+        out.screenY = kCentreY - (out.position.y * f) / out.position.z;
         out.normal = Transform(vertex.normal, rotation);
         out.u = kMapCentre + kMapCentre * out.normal.x;
         out.v = kMapCentre + kMapCentre * out.normal.y;

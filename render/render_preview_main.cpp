@@ -5,6 +5,7 @@
 //
 // writes OUT_PREFIX-envmapped.png, -wireframe.png and -additive.png, each showing the
 // scene after its tracks have stepped FRAME times (0 by default).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,37 +14,35 @@
 #include "bitmap/bitmap.h"
 #include "bitmap/png_writer.h"
 #include "platform/asset_path.h"
+#include "platform/fatal.h"
 #include "render/render.h"
+#include "render/scan.h"
+#include "render/screen_polygon.h"
 #include "scenefile/scene.h"
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
-constexpr int kMapSize = 256;
+constexpr int kUsageStatus = 255;  // like every other failure of the show's programs
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 5) {
     std::fprintf(stderr, "usage: %s DATA_DIR SCENE ENVMAP OUT_PREFIX [FRAME]\n", argv[0]);
-    return 2;
+    return kUsageStatus;
   }
   SetDataRoot(argv[1]);
   const int frames = argc > 5 ? std::atoi(argv[5]) : 0;
   Renderer renderer;
   const Bitmap map(argv[3]);
-  if (map.width != kMapSize || map.height != kMapSize) {
-    std::fprintf(stderr, "%s: an environment map must be 256x256\n", argv[3]);
-    return 2;
-  }
+  if (map.width != kMapSize || map.height != kMapSize) Fatal(std::string(argv[3]) + ": an environment map must be 256x256");
   struct Variant {
     const char* name;
     void (*draw)(Renderer&, uint32_t*);
   };
   const Variant variants[] = {
       {"envmapped", DrawEnvMapped}, {"wireframe", DrawWireframe}, {"additive", DrawEnvMappedAdditive}};
-  std::vector<uint32_t> frame(kWidth * kHeight);
+  std::vector<uint32_t> frame(kTargetWidth * kTargetHeight);
   for (const Variant& variant : variants) {
     // A fresh load for each picture, so that all three show the same frame.
     Scene scene(argv[2]);
@@ -54,10 +53,7 @@ int main(int argc, char** argv) {
     std::fill(frame.begin(), frame.end(), 0);
     variant.draw(renderer, frame.data());
     const std::string path = std::string(argv[4]) + "-" + variant.name + ".png";
-    if (!WritePng(path, frame.data(), kWidth, kHeight)) {
-      std::fprintf(stderr, "%s: cannot write\n", path.c_str());
-      return 1;
-    }
+    if (!WritePng(path, frame.data(), kTargetWidth, kTargetHeight)) Fatal(path + ": cannot write");
   }
   return 0;
 }

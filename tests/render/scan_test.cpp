@@ -7,6 +7,7 @@
 #include "math3d/rounding.h"
 #include "render/round_down.h"
 #include "render/scan.h"
+#include "test_scene.h"
 
 namespace {
 
@@ -86,12 +87,6 @@ TEST_F(ScanTest, FlatTopPassesOverTheLevelFirstEdge) {
                                        Corner(40.5f, 30)};
   FillEnvMapped(Polygon(rotated), flat.data(), frame.data());
   ExpectCoverage(frame, kInk, rows);
-}
-
-std::vector<uint32_t> IndexMap() {
-  std::vector<uint32_t> map(kMapSize * kMapSize);
-  for (uint32_t i = 0; i < map.size(); ++i) map[i] = i;
-  return map;
 }
 
 TEST_F(ScanTest, TexelsFollowUDownTheRowsAndVAcrossTheColumns) {
