@@ -93,6 +93,9 @@ void TriangularMesh() {
 void VertexList() {
   RequireMeshParent();
   Scene& scene = *sceneReader.scene;
+  // The object's faces index the list they followed; a later list would take their
+  // vertices away from under them.
+  if (CurrentObject().endFace != CurrentObject().firstFace) FileError("a vertex list after its object's faces");
   const uint32_t count = ReadListCount(kVertexBytes);
   if (count > scene.vertices.size() - scene.vertexCount) {
     FileError("more vertices than the counting pass found");

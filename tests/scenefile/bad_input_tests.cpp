@@ -166,6 +166,13 @@ std::vector<BadFile> BadFiles() {
          Vertices(w, 3, 3);
        }),
        "a face index beyond its object's vertices"},
+      {"vertex list after the faces",
+       Mesh([](ChunkWriter& w) {
+         Vertices(w, 3, 3);
+         Faces(w, 1, {0, 1, 2, 0});
+         Vertices(w, 3, 3);
+       }),
+       "a vertex list after its object's faces"},
       {"face index into the object before",
        [] {
          ChunkWriter w;
