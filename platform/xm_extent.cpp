@@ -14,10 +14,12 @@ constexpr uint64_t kPatternPackedSizeAt = 7;
 constexpr uint64_t kInstrumentSampleCountAt = 27;
 constexpr uint64_t kSampleHeaderSizeAt = 29;
 constexpr uint64_t kSampleTypeAt = 14;
-constexpr uint64_t kSampleFieldsEnd = 15;
-// Samples stored as 4-bit deltas (a tracker extension) take half their length plus a
-// 16-byte table.
+constexpr uint64_t kSamplePackingAt = 17;  // the header's reserved byte
+constexpr uint64_t kSampleFieldsEnd = 18;
+// Samples stored as 4-bit deltas (a tracker extension, marked in the reserved byte)
+// take half their length plus a 16-byte table; only 8-bit mono samples are packed so.
 constexpr uint8_t kAdpcmMarker = 0xAD;
+constexpr uint8_t kSixteenBitOrStereo = 0x30;
 constexpr uint64_t kAdpcmTableBytes = 16;
 
 class Layout {
@@ -65,7 +67,9 @@ bool XmFileIsComplete(std::span<const uint8_t> bytes) {
     for (uint32_t s = 0; s < samples; ++s) {
       if (!file.Has(at, kSampleFieldsEnd)) return false;
       const uint64_t length = file.U32(at);
-      sampleData += file.U8(at + kSampleTypeAt) == kAdpcmMarker ? (length + 1) / 2 + kAdpcmTableBytes : length;
+      const bool packed =
+          file.U8(at + kSamplePackingAt) == kAdpcmMarker && !(file.U8(at + kSampleTypeAt) & kSixteenBitOrStereo);
+      sampleData += packed ? (length + 1) / 2 + kAdpcmTableBytes : length;
       at += sampleHeaderBytes;
     }
     at += sampleData;

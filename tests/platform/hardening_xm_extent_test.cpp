@@ -32,6 +32,40 @@ TEST(HardeningXmExtent, TheGeneratedModuleIsComplete) {
   EXPECT_FALSE(XmFileIsComplete(std::span(xm.data(), xm.size() - 1)));
 }
 
+// The test module's one sample is its last 64 bytes, after a 40-byte header. Marked
+// as packed in 4-bit deltas it needs only 64 / 2 + 16 bytes; the mark means nothing
+// on a 16-bit sample. The music library must load every file called complete.
+TEST(HardeningXmExtent, PackedSamplesCountHalfTheirLengthAndATable) {
+  constexpr size_t kSampleBytes = 64, kPackedBytes = 48, kHeaderBytes = 40;
+  constexpr size_t kTypeAt = 14, kPackingAt = 17;
+  struct Case {
+    const char* name;
+    uint8_t packing, typeBits;
+    size_t dataBytes;
+  } cases[] = {
+      {"packed", 0xAD, 0, kPackedBytes},
+      {"packed mark on a 16-bit sample", 0xAD, 0x10, kSampleBytes},
+      {"other reserved value", 0x01, 0, kSampleBytes},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> xm = music_test::BuildXm();
+    const size_t header = xm.size() - kSampleBytes - kHeaderBytes;
+    xm[header + kPackingAt] = c.packing;
+    xm[header + kTypeAt] |= c.typeBits;
+    xm.resize(header + kHeaderBytes + c.dataBytes);
+    EXPECT_TRUE(XmFileIsComplete(xm));
+    EXPECT_FALSE(XmFileIsComplete(std::span(xm.data(), xm.size() - 1)));
+    auto player = MakeOfflineMusicPlayer(60, false);
+    ASSERT_TRUE(player->Init(MusicSetup{}));
+    MusicFile file;
+    ASSERT_TRUE(file.Open(dir.Write("packed.xm", xm)));
+    MusicModule module;
+    EXPECT_EQ(player->LoadModule(file, module), kMusicLoaded);
+  }
+}
+
 TEST(HardeningXmExtent, APlayerRefusesAModuleCutInsideItsPatternsOrSamples) {
   const std::vector<uint8_t> xm = music_test::BuildXm();
   const size_t firstPattern = 60 + 276;
