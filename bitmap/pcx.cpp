@@ -11,6 +11,7 @@
 
 #include "bitmap/bitmap.h"
 #include "platform/asset_file.h"
+#include "platform/file_bytes.h"
 #include "platform/fatal.h"
 
 namespace {
@@ -36,17 +37,6 @@ uint16_t ReadLittle16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
   text += name;
   text += message;
   Fatal(text);
-}
-
-bool ReadWholeFile(std::string_view name, std::vector<uint8_t>& bytes) {
-  const AssetFile file = OpenAssetFile(name);
-  if (!file) return false;
-  uint8_t chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  return true;
 }
 
 // Bounded cursor over the run-length data of one picture.
@@ -145,7 +135,10 @@ bool ParsePcxHeader(const uint8_t* bytes, size_t size, PcxHeader& header) {
 
 Bitmap::Bitmap(std::string_view name) {
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(name, file)) FailPicture(name, "]: file not found.");
+  const AssetFile opened = OpenAssetFile(name);
+  if (!opened) FailPicture(name, "]: file not found.");
+  // Decoding what a failed read left would take image bytes for the palette.
+  if (!ReadFileBytes(opened.get(), file)) FailPicture(name, "]: read error");
   DecodePcx(name, file, *this);
 }
 

@@ -1,7 +1,5 @@
 #include "bitmap/pcx_writer.h"
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "platform/fatal.h"
@@ -101,12 +99,4 @@ std::vector<uint8_t> EncodePcxTrueColour(const Bitmap& picture) {
     }
   }
   return out;
-}
-
-bool WritePcxFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "wb"),
-                                                       &std::fclose);
-  if (!file) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
-  return std::fflush(file.get()) == 0;
 }

@@ -6,13 +6,12 @@
 // one after the other in each scan line). Runs never cross a plane's line.
 //
 //   IndexedPicture logo(64, 32);              // fill logo.indices and logo.palette
-//   WritePcxFile("data/gfx/logo.pcx", EncodePcxIndexed(logo));
-//   WritePcxFile("data/gfx/sky.pcx", EncodePcxTrueColour(skyBitmap));
+//   WriteFileBytes("data/gfx/logo.pcx", EncodePcxIndexed(logo));   // platform/file_bytes.h
+//   WriteFileBytes("data/gfx/sky.pcx", EncodePcxTrueColour(skyBitmap));
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 #include "bitmap/bitmap.h"
@@ -36,5 +35,3 @@ constexpr int32_t kPcxMaxHeight = 65536;           // Ymax is 16 bits
 std::vector<uint8_t> EncodePcxIndexed(const IndexedPicture& picture);
 std::vector<uint8_t> EncodePcxTrueColour(const Bitmap& picture);
 
-// Writes the whole file; false when it cannot be created or written.
-bool WritePcxFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

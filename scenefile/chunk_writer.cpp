@@ -1,9 +1,6 @@
 #include "scenefile/chunk_writer.h"
 
 #include <bit>
-#include <cstdio>
-#include <memory>
-
 
 namespace {
 
@@ -54,12 +51,4 @@ void ChunkWriter::Raw(uint16_t id, uint32_t length) {
   U32(length);
 }
 
-bool WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "wb"),
-                                                       &std::fclose);
-  if (!file) {
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  return std::fclose(file.release()) == 0 && written;
-}
+

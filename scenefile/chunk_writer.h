@@ -8,11 +8,10 @@
 //   w.Open(tds::kMain);
 //   w.Open(tds::kVersion); w.U32(3); w.Close();
 //   w.Close();
-//   WriteFileBytes("x.3ds", w.Bytes());
+//   WriteFileBytes("x.3ds", w.Bytes());   // platform/file_bytes.h
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -36,5 +35,3 @@ class ChunkWriter {
   std::vector<size_t> open_;  // header offsets of the chunks not yet closed
 };
 
-// Writes the bytes to a file; false if it cannot be written completely.
-bool WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/asset_file.h"
+#include "platform/file_bytes.h"
 #include "platform/fatal.h"
 #include "scenefile/chunk_ids.h"
 #include "scenefile/tds_reader.h"
@@ -63,20 +64,7 @@ void ReadWholeFile(std::string_view path) {
     Fatal(" file open error error " + std::string(path));
   }
   sceneReader.bytes.clear();
-  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-    const long size = std::ftell(file.get());
-    sceneReader.bytes.reserve(size > 0 ? static_cast<size_t>(size) : 0);
-    std::rewind(file.get());
-  }
-  uint8_t block[1 << 16];
-  for (;;) {
-    const size_t got = std::fread(block, 1, sizeof block, file.get());
-    sceneReader.bytes.insert(sceneReader.bytes.end(), block, block + got);
-    if (got < sizeof block) {
-      break;
-    }
-  }
-  if (std::ferror(file.get())) {
+  if (!ReadFileBytes(file.get(), sceneReader.bytes)) {
     FileError("the file cannot be read");
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/fatal.h"
+#include "platform/file_bytes.h"
 #include "scenefile/chunk_ids.h"
 
 namespace {

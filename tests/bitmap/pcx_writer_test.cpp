@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bitmap/bitmap.h"
+#include "platform/file_bytes.h"
 #include "support/fatal_capture.h"
 #include "support/ppm_reader.h"
 #include "support/temp_dir.h"
@@ -83,7 +84,7 @@ TEST(PcxWriter, TheShowsLoaderReadsBackEveryPixel) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     const IndexedPicture indexed = TestIndexed(width, height);
     const std::string indexedPath = dir.File("indexed.pcx");
-    ASSERT_TRUE(WritePcxFile(indexedPath, EncodePcxIndexed(indexed)));
+    ASSERT_TRUE(WriteFileBytes(indexedPath, EncodePcxIndexed(indexed)));
     const Bitmap indexedBack(indexedPath);
     EXPECT_EQ(indexedBack.width, width);
     EXPECT_EQ(indexedBack.height, height);
@@ -91,7 +92,7 @@ TEST(PcxWriter, TheShowsLoaderReadsBackEveryPixel) {
 
     const Bitmap trueColour = TestTrueColour(width, height);
     const std::string trueColourPath = dir.File("truecolour.pcx");
-    ASSERT_TRUE(WritePcxFile(trueColourPath, EncodePcxTrueColour(trueColour)));
+    ASSERT_TRUE(WriteFileBytes(trueColourPath, EncodePcxTrueColour(trueColour)));
     const Bitmap trueColourBack(trueColourPath);
     EXPECT_EQ(trueColourBack.width, width);
     EXPECT_EQ(trueColourBack.height, height);
@@ -112,7 +113,7 @@ TEST(PcxWriter, ImageMagickReadsTheSamePixels) {
   };
   for (const auto& [bytes, expected] : files) {
     const std::string pcx = dir.File("in.pcx"), ppm = dir.File("out.ppm");
-    ASSERT_TRUE(WritePcxFile(pcx, bytes));
+    ASSERT_TRUE(WriteFileBytes(pcx, bytes));
     const std::string command = "convert " + pcx + " -depth 8 " + ppm;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     Bitmap seen;
@@ -132,7 +133,7 @@ TEST(PcxWriter, RefusesPicturesTheHeaderCannotDescribe) {
             "(no failure)");
   EXPECT_EQ(FatalCapture::MessageOf([] { EncodePcxTrueColour(TestTrueColour(kPcxMaxWidthTrueColour, 1)); }),
             "(no failure)");
-  EXPECT_FALSE(WritePcxFile("/nonexistent-folder/x.pcx", {1, 2, 3}));
+  EXPECT_FALSE(WriteFileBytes("/nonexistent-folder/x.pcx", {1, 2, 3}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "scene_fixture.h"
 #include "platform/asset_path.h"
+#include "platform/file_bytes.h"
 #include "scenefile/chunk_ids.h"
 #include "scenefile/scene_summary.h"
 

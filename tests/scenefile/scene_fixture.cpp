@@ -1,5 +1,6 @@
 #include "scene_fixture.h"
 
+#include "platform/file_bytes.h"
 #include "scenefile/chunk_ids.h"
 
 namespace {

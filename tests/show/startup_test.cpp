@@ -10,6 +10,7 @@
 #include "platform/asset_path.h"
 #include "platform/console_input.h"
 #include "platform/display_memory.h"
+#include "platform/file_bytes.h"
 #include "platform/music_player.h"
 #include "scenefile/scene.h"
 #include "scenefile/tds_writer.h"
@@ -42,7 +43,7 @@ void WriteMiniData(const std::filesystem::path& data) {
   Bitmap picture(256, 256);
   for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
   const std::vector<uint8_t> pcx = EncodePcxTrueColour(picture);
-  for (const char* name : kPictureFiles) WritePcxFile(data / "gfx" / (std::string(name) + ".pcx"), pcx);
+  for (const char* name : kPictureFiles) WriteFileBytes(data / "gfx" / (std::string(name) + ".pcx"), pcx);
   std::FILE* module = std::fopen((data / "module.xm").c_str(), "wb");
   std::fputs("Extended Module: ", module);
   std::fclose(module);
@@ -162,7 +163,7 @@ TEST_F(StartupTest, MissingFilesStopWhereTheyAreNeeded) {
 }
 
 TEST_F(StartupTest, TexturesSmallerThan256By256AreRefused) {
-  WritePcxFile(Data() / "gfx" / "envmap2.pcx", EncodePcxTrueColour(Bitmap(255, 256)));
+  WriteFileBytes(Data() / "gfx" / "envmap2.pcx", EncodePcxTrueColour(Bitmap(255, 256)));
   const ChildOutcome outcome = Run();
   EXPECT_EQ(outcome.status, 255);
   EXPECT_EQ(outcome.output, kGreeting + kMeshes + kMisc + " loading gfx .................." +

@@ -4,6 +4,7 @@
 
 #include "bitmap/pcx_writer.h"
 #include "platform/fatal.h"
+#include "platform/file_bytes.h"
 #include "tools/gendata/gendata.h"
 #include "tools/gendata/picture_canvas.h"
 #include "tools/gendata/picture_quantise.h"
@@ -67,6 +68,6 @@ void WritePictures(const std::filesystem::path& dataDir) {
                                            ? EncodePcxTrueColour(pixels)
                                            : EncodePcxIndexed(art::QuantiseTo256(pixels));
     const std::filesystem::path path = dataDir / "gfx" / (std::string(picture.name) + ".pcx");
-    if (!WritePcxFile(path, bytes)) Fatal(" gendata: cannot write " + path.string());
+    if (!WriteFileBytes(path, bytes)) Fatal(" gendata: cannot write " + path.string());
   }
 }

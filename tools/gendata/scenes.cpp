@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/fatal.h"
+#include "platform/file_bytes.h"
 #include "scenefile/chunk_writer.h"
 #include "tools/gendata/gendata.h"
 #include "tools/gendata/scene_description.h"
@@ -17,6 +18,6 @@ void WriteScenes(const std::filesystem::path& dataDir) {
   std::filesystem::create_directories(folder, error);
   for (size_t i = 0; i < kScenes.size(); ++i) {
     const std::filesystem::path path = folder / ("scene" + std::to_string(i + 1) + ".3ds");
-    if (!WriteFileBytes(path, ExportScene(kScenes[i]()))) Fatal(" cannot write " + path.string());
+    if (!WriteFileBytes(path, ExportScene(kScenes[i]()))) Fatal(" gendata: cannot write " + path.string());
   }
 }
