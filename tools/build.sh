@@ -10,6 +10,10 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 action=${1:-run}
+if [[ $action != run && $action != test ]]; then
+  echo "usage: tools/build.sh run|test" >&2
+  exit 2
+fi
 
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
@@ -34,7 +38,8 @@ if ((${#missing[@]})); then
   fi
   echo "installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  # sudo clears the environment, so the setting goes through env on its far side.
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
 jobs=$(nproc)
@@ -51,9 +56,5 @@ case "$action" in
     # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
     # then each loader's fuzz target for a minute.
     bash tools/sanitize.sh 60
-    ;;
-  *)
-    echo "usage: tools/build.sh run|test" >&2
-    exit 2
     ;;
 esac

@@ -10,6 +10,10 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 fuzz_seconds=${1:-60}
+if [[ ! $fuzz_seconds =~ ^[0-9]+$ ]]; then
+  echo "usage: tools/sanitize.sh [FUZZ_SECONDS]" >&2
+  exit 2
+fi
 build=build-sanitize
 jobs=$(nproc)
 
