@@ -121,8 +121,10 @@ class OfflineMusicPlayer : public MusicPlayer {
  public:
   virtual int32_t SampleRate() const = 0;
   virtual int Channels() const = 0;
-  // Interleaved signed 16-bit samples rendered so far (kept only when asked for).
+  // Interleaved signed 16-bit samples rendered since the last DropPcm (kept only when
+  // asked for). Dropping keeps the memory, so a long recording grows it only once.
   virtual std::span<const int16_t> Pcm() const = 0;
+  virtual void DropPcm() = 0;
   virtual uint64_t SamplesRendered() const = 0;  // per channel
 };
 std::unique_ptr<OfflineMusicPlayer> MakeOfflineMusicPlayer(int framesPerSecond, bool keepPcm,

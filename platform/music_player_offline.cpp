@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint64_t kScratchFrames = 4096;
 
 class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
  public:
@@ -26,7 +25,6 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
     if (!module.IsLoaded()) return false;
     module.renderer->Configure(setup_);
     stream_ = std::make_unique<MusicStream>(*module.renderer);
-    scratch_.assign(kScratchFrames * stream_->channels(), 0);
     frame_ = 0;
     if (!stream_->SkipTo(startPosition_)) return false;
     firstSample_ = stream_->rendered();
@@ -49,6 +47,7 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
   int32_t SampleRate() const override { return stream_ ? stream_->rate() : setup_.mixingRate; }
   int Channels() const override { return stream_ ? stream_->channels() : (setup_.stereo ? 2 : 1); }
   std::span<const int16_t> Pcm() const override { return pcm_; }
+  void DropPcm() override { pcm_.clear(); }
   uint64_t SamplesRendered() const override { return stream_ ? stream_->rendered() : 0; }
 
  private:
@@ -66,9 +65,7 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
       stream_->Render(pcm_.data() + end, frames);
       return;
     }
-    while (stream_->rendered() < target) {
-      stream_->Render(scratch_.data(), std::min(target - stream_->rendered(), kScratchFrames));
-    }
+    stream_->Drop(frames);
   }
 
   int fps_;
@@ -78,7 +75,6 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
   MusicSetup setup_;
   std::unique_ptr<MusicStream> stream_;
   std::vector<int16_t> pcm_;
-  std::vector<int16_t> scratch_;
   uint64_t frame_ = 0;
 };
 

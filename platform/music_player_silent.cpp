@@ -1,4 +1,4 @@
-// Silent playback: the module is rendered into a scratch buffer as fast as the
+// Silent playback: the module is rendered, and dropped, as fast as the
 // monotonic clock says it would have been heard, so position and clock advance in
 // real time exactly as with sound.
 #include <algorithm>
@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint64_t kScratchFrames = 4096;
 constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
 
 class SilentMusicPlayer final : public MusicPlayer {
@@ -28,7 +27,6 @@ class SilentMusicPlayer final : public MusicPlayer {
     if (!module.IsLoaded()) return false;
     module.renderer->Configure(setup_);
     stream_ = std::make_unique<MusicStream>(*module.renderer);
-    scratch_.assign(kScratchFrames * stream_->channels(), 0);
     if (!stream_->SkipTo(startPosition_)) return false;
     firstSample_ = stream_->rendered();
     start_ = now_();
@@ -70,9 +68,7 @@ class SilentMusicPlayer final : public MusicPlayer {
     const uint64_t rate = uint64_t(stream_->rate());
     const uint64_t target = firstSample_ + nanoseconds / kNanosecondsPerSecond * rate +
                             nanoseconds % kNanosecondsPerSecond * rate / kNanosecondsPerSecond;
-    while (stream_->rendered() < target) {
-      stream_->Render(scratch_.data(), std::min(target - stream_->rendered(), kScratchFrames));
-    }
+    if (target > stream_->rendered()) stream_->Drop(target - stream_->rendered());
   }
 
   MusicTimeSource now_;
@@ -80,7 +76,6 @@ class SilentMusicPlayer final : public MusicPlayer {
   uint64_t firstSample_ = 0;  // where the music was when the clock started
   MusicSetup setup_;
   std::unique_ptr<MusicStream> stream_;
-  std::vector<int16_t> scratch_;
   std::chrono::nanoseconds start_{};
   bool playing_ = false;
 };

@@ -27,14 +27,22 @@ void MusicStream::Render(int16_t* out, uint64_t frames) {
   }
 }
 
-bool MusicStream::SkipTo(uint32_t position) {
-  constexpr double kSlackSeconds = 1.0;
+void MusicStream::Drop(uint64_t frames) {
   constexpr int kLargestChannels = 2;
   int16_t dropped[kStreamStep * kLargestChannels];
+  while (frames > 0) {
+    const uint64_t step = std::min(frames, kStreamStep);
+    Render(dropped, step);
+    frames -= step;
+  }
+}
+
+bool MusicStream::SkipTo(uint32_t position) {
+  constexpr double kSlackSeconds = 1.0;
   const uint64_t limit = rendered_ + uint64_t((renderer_.DurationSeconds() + kSlackSeconds) * renderer_.rate());
   while (PositionAt(rendered_) < position) {
     if (rendered_ >= limit) return false;
-    Render(dropped, kStreamStep);
+    Drop(kStreamStep);
   }
   return true;
 }

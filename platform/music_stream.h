@@ -25,6 +25,8 @@ class MusicStream {
 
   // `frames` interleaved frames into `out`.
   void Render(int16_t* out, uint64_t frames);
+  // Renders `frames` frames that nobody hears: the same library calls as Render.
+  void Drop(uint64_t frames);
   // Renders and drops the music before `position` (packed as Position()), one step at
   // a time, so that every later sample, position and clock is exactly what playing
   // from the beginning gives. Stops at the first position at or after it (a pattern

@@ -79,8 +79,8 @@ void OfflineShow::OnPresent(const uint32_t* pixels) {
 void OfflineShow::HandOverSound() {
   if (!player_) return;
   const std::span<const int16_t> pcm = player_->Pcm();
-  if (pcm.size() > soundHandedOver_ && hooks_->onSound) hooks_->onSound(pcm.subspan(soundHandedOver_));
-  soundHandedOver_ = pcm.size();
+  if (!pcm.empty() && hooks_->onSound) hooks_->onSound(pcm);
+  player_->DropPcm();
 }
 
 double OfflineShow::Fraction(double clock) const {

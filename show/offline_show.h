@@ -65,7 +65,6 @@ class OfflineShow {
   double lastSeconds_ = 0.0;
   const OfflineHooks* hooks_ = nullptr;
   OfflineMusicPlayer* player_ = nullptr;
-  size_t soundHandedOver_ = 0;  // samples of player_->Pcm() already given to onSound
   int64_t frames_ = 0;
   bool done_ = false;
 };
