@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "math3d/rounding.h"
+#include "platform/xm_extent.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ int ModuleRenderer::Create(std::span<const uint8_t> bytes, std::unique_ptr<Modul
   if (!isXm) {
     openmpt_module_destroy(module);
     return kMusicNotXm;
+  }
+  // The music library would play a cut-off file as if the missing part were silence.
+  if (!XmFileIsComplete(bytes)) {
+    openmpt_module_destroy(module);
+    return kMusicNotAModule;
   }
   out.reset(new ModuleRenderer(module));
   out->Configure(MusicSetup{});

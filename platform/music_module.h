@@ -19,7 +19,7 @@ struct openmpt_module;
 
 class ModuleRenderer {
  public:
-  // kMusicLoaded, kMusicNotAModule or kMusicNotXm.
+  // kMusicLoaded, kMusicNotXm, or kMusicNotAModule (also for an XM cut off early).
   static int Create(std::span<const uint8_t> bytes, std::unique_ptr<ModuleRenderer>& out);
   ~ModuleRenderer();
   ModuleRenderer(const ModuleRenderer&) = delete;

@@ -1,8 +1,6 @@
 #include "platform/music_player.h"
 
-#include "platform/asset_file.h"
 #include "platform/music_module.h"
-#include "platform/xm_extent.h"
 
 namespace {
 
@@ -11,25 +9,20 @@ constexpr long kLargestModuleBytes = 256L << 20;
 
 }  // namespace
 
-MusicFile::~MusicFile() { Close(); }
-
 bool MusicFile::Open(std::string_view name) {
-  Close();
-  file_ = OpenAssetFile(name).release();
+  file_ = OpenAssetFile(name);
   return file_ != nullptr;
 }
 
-void MusicFile::Close() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-}
+void MusicFile::Close() { file_.reset(); }
 
 bool MusicFile::ReadAll(std::vector<uint8_t>& bytes) {
-  if (!file_ || std::fseek(file_, 0, SEEK_END) != 0) return false;
-  const long size = std::ftell(file_);
-  if (size < 0 || size > kLargestModuleBytes || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+  std::FILE* file = file_.get();
+  if (!file || std::fseek(file, 0, SEEK_END) != 0) return false;
+  const long size = std::ftell(file);
+  if (size < 0 || size > kLargestModuleBytes || std::fseek(file, 0, SEEK_SET) != 0) return false;
   bytes.resize(size_t(size));
-  return std::fread(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 MusicModule::MusicModule() = default;
@@ -40,13 +33,7 @@ MusicPlayer::~MusicPlayer() = default;
 int MusicPlayer::LoadModule(MusicFile& file, MusicModule& module) {
   std::vector<uint8_t> bytes;
   if (!file.ReadAll(bytes)) return kMusicReadError;
-  const int result = ModuleRenderer::Create(bytes, module.renderer);
-  // The music library would play a cut-off file as if the missing part were silence.
-  if (result == kMusicLoaded && !XmFileIsComplete(bytes)) {
-    module.renderer.reset();
-    return kMusicNotAModule;
-  }
-  return result;
+  return ModuleRenderer::Create(bytes, module.renderer);
 }
 
 bool MusicPlayer::UploadSamples(MusicModule& module) { return module.IsLoaded(); }

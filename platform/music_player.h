@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/asset_file.h"
+
 // The player's set-up record. Times are in 1/65536 s; percentages of the neutral value.
 struct MusicSetup {
   int32_t soundOff = 0;
@@ -40,7 +42,6 @@ struct MusicSetup {
 class MusicFile {
  public:
   MusicFile() = default;
-  ~MusicFile();
   MusicFile(const MusicFile&) = delete;
   MusicFile& operator=(const MusicFile&) = delete;
 
@@ -51,7 +52,7 @@ class MusicFile {
   bool ReadAll(std::vector<uint8_t>& bytes);
 
  private:
-  std::FILE* file_ = nullptr;
+  AssetFile file_;
 };
 
 class ModuleRenderer;  // the music library's side of a loaded module
