@@ -1,5 +1,6 @@
 // A wireframe scene with its objects tinted and its ground darkened, under a keyed
 // picture and a column of text coming down from above.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,7 @@ constexpr double kTextStart = 600;  // the text starts this far above the frame
 // The first object named "ground". The scene file is the user's to replace, so one
 // without it ends the show with a line naming that file rather than drawing on.
 OBJECT& Ground(Scene& scene) {
-  for (uint32_t k = 0; k < scene.objectCount && k < scene.objects.size(); ++k) {
-    if (scene.objects[k].name == kGroundName) return scene.objects[k];
-  }
+  if (const std::optional<uint32_t> k = LookupObject(scene, kGroundName)) return scene.objects[*k];
   Fatal("[" + std::string(kSceneFile) + "]: no object named " + std::string(kGroundName) + ".");
 }
 

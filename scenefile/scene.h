@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,8 @@ struct Scene {
 // Index of the first object named `name` (byte for byte; pass lower case). A show
 // part asking for a missing object ends the program with a line naming it and 255.
 uint32_t FindObject(const Scene& scene, std::string_view name);
+// The same without giving up: nothing when there is no such object.
+std::optional<uint32_t> LookupObject(const Scene& scene, std::string_view name);
 
 // Recomputes the normals of the object's vertices from its faces: each face adds its
 // unit normal, whatever its area; a face of zero area adds nothing.

@@ -78,8 +78,6 @@ inline float LoadFloat(const uint8_t* p) {
                               static_cast<uint32_t>(p[3]) << 24);
 }
 
-std::optional<uint32_t> LookupObject(const Scene& scene, std::string_view name);
-
 // Mesh part of the file.
 void CountObjectBlock();
 void CountMesh();
