@@ -6,7 +6,6 @@
 
 #include "bitmap/blit.h"
 #include "effects/frame_filter.h"
-#include "effects/grid_warp.h"
 #include "effects/part_steps.h"
 #include "effects/part_timer.h"
 #include "effects/parts.h"
@@ -21,7 +20,6 @@ constexpr double kUnitsPerSecond = 160.0;  // e counts pixels of a credit's slid
 
 constexpr int kBandTop = 20;
 constexpr int kBandCellRows = 15;
-constexpr int kBandCellColumns = 40;
 
 constexpr int kFirstRow = 20;
 constexpr uint32_t kBlue = 225;
@@ -86,9 +84,7 @@ void CreditsPart() {
     scene.objects[k].colour = ((red + k / kObjectsPerRedStep) << 16) + (green << 8) + kBlue;
   }
 
-  FillWobbleGrid(kBandCellRows + 1, t);
-  GridWarpCopy(gridBuffer, currentFrame + kBandTop * kFrameWidth, texture1->pixels.data(), kBandCellColumns,
-               kBandCellRows);
+  DrawWobbleBand(kBandTop, kBandCellRows, t);
   DrawScene(scene, *envmap2, DrawWireframe);
   DrawCredits(e);
 }

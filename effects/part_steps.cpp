@@ -1,6 +1,7 @@
 #include "effects/part_steps.h"
 
 #include "bitmap/blit.h"
+#include "effects/grid_warp.h"
 #include "math3d/track.h"
 #include "show/assets.h"
 #include "show/frame.h"
@@ -14,6 +15,13 @@ void DrawScene(Scene& scene, const Bitmap& environment, DrawEntry entry) {
   renderer->scene = &scene;
   renderer->texture = environment.pixels.data();
   entry(*renderer, currentFrame);
+}
+
+void DrawWobbleBand(int top, int cellRows, double t) {
+  constexpr uint32_t kCellColumns = kFrameWidth / kGridCellSize;
+  FillWobbleGrid(cellRows + 1, t);
+  GridWarpCopy(gridBuffer, currentFrame + top * kFrameWidth, texture1->pixels.data(), kCellColumns,
+               uint32_t(cellRows));
 }
 
 void ScrollColumns(double e) {

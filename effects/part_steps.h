@@ -3,6 +3,7 @@
 //   SetCameraPingPong(*scene3);                       // every frame, before drawing
 //   DrawScene(*scene3, *envmap, DrawEnvMapped);       // into currentFrame, over what is there
 //   ScrollColumns(e);                                 // three rising columns of scroll5
+//   DrawWobbleBand(20, 15, ShowClock);                // texture1 wobbling in rows 20 to 139
 //
 // Each drawing call steps the scene's tracks by one key frame, so a scene animates
 // per drawn frame while everything a part computes from the clock follows the music.
@@ -34,3 +35,7 @@ void DrawScene(Scene& scene, const Bitmap& environment, DrawEntry entry);
 
 // scroll5 subtracted three times at x = 0, 100 and 200, rising at three speeds with e.
 void ScrollColumns(double e);
+
+// texture1 copied through the wobbling grid of time t into the frame's full width from
+// row `top` down, `cellRows` grid cells high; the grid stays filled for what follows.
+void DrawWobbleBand(int top, int cellRows, double t);

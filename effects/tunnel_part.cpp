@@ -57,10 +57,8 @@ void FillTunnelGrid(double t) {
 void TunnelPart() {
   const double t = ShowClock;
   ClearFrame();
-  uint32_t* const band = currentFrame + kTop * kFrameWidth;
-  FillWobbleGrid(kCellRows + 1, t);
-  GridWarpCopy(gridBuffer, band, texture1->pixels.data(), kCellColumns, kCellRows);
+  DrawWobbleBand(kTop, kCellRows, t);
   FillTunnelGrid(t);
-  GridWarpAddLit(gridBuffer, band, texture1->pixels.data(), kCellColumns, kCellRows);
+  GridWarpAddLit(gridBuffer, currentFrame + kTop * kFrameWidth, texture1->pixels.data(), kCellColumns, kCellRows);
   BlitTransparent(*tiv, 0, 0, currentFrame);
 }

@@ -1,7 +1,6 @@
 // A swirling band of texture behind a scene, with three columns of text rising over
 // everything.
 #include "effects/frame_filter.h"
-#include "effects/grid_warp.h"
 #include "effects/part_steps.h"
 #include "effects/part_timer.h"
 #include "effects/parts.h"
@@ -16,7 +15,6 @@ constexpr double kUnitsPerSecond = 160.0;
 
 constexpr int kBandTop = 20;  // screen rows 20 to 139
 constexpr int kBandCellRows = 15;
-constexpr int kBandCellColumns = 40;
 
 }  // namespace
 
@@ -24,9 +22,7 @@ void WarpScenePart() {
   ClearFrame();
   const double e = timer.Update(kUnitsPerSecond);
   SetCameraPingPong(*scene3);
-  FillWobbleGrid(kBandCellRows + 1, ShowClock);
-  GridWarpCopy(gridBuffer, currentFrame + kBandTop * kFrameWidth, texture1->pixels.data(), kBandCellColumns,
-               kBandCellRows);
+  DrawWobbleBand(kBandTop, kBandCellRows, ShowClock);
   DrawScene(*scene3, *envmap, DrawEnvMapped);
   ScrollColumns(e);
 }
