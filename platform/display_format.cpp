@@ -84,12 +84,14 @@ std::optional<DisplayDepth> DepthForFormatArgument(std::string_view argument) {
   return std::nullopt;
 }
 
+bool IsSoundOffArgument(std::string_view argument) { return EqualIgnoringCase(argument, "nosound"); }
+
 DisplayArguments ParseDisplayArguments(int argc, const char* const* argv) {
   std::array<std::string_view, kArgumentCount> wanted;
   int found = 0;
   for (int i = 1; i < argc && found < kArgumentCount; ++i) {
     std::string_view argument = argv[i];
-    if (!EqualIgnoringCase(argument, "nosound")) {
+    if (!IsSoundOffArgument(argument)) {
       wanted[found++] = argument;
     }
   }

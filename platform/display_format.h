@@ -66,3 +66,6 @@ struct DisplayArguments {
   std::string text;                 // the three as written, for messages
 };
 DisplayArguments ParseDisplayArguments(int argc, const char* const* argv);
+
+// "nosound" in any letter case: the argument that turns the music player's sound off.
+bool IsSoundOffArgument(std::string_view argument);

@@ -7,6 +7,7 @@
 #include "effects/grid_warp.h"
 #include "platform/fatal.h"
 #include "render/render.h"
+#include "show/console_text.h"
 
 std::unique_ptr<Scene> scene1, scene2, scene2b, scene3, scene4, scene5, scene6, scene7, scene7b, scene8,
     scene8b, scene9;
@@ -58,16 +59,6 @@ const PictureLoad kPictureLoads[] = {
     {&scroll5, "data\\gfx\\scroll5.pcx", false},   {&part1, "data\\gfx\\part1.pcx", false},
     {&part2, "data\\gfx\\part2.pcx", false},       {&texture1, "data\\gfx\\texture1.pcx", true},
 };
-
-void Write(const char* text) {
-  std::fputs(text, stdout);
-  std::fflush(stdout);
-}
-
-void EndLine() {
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
 
 [[noreturn]] void FailOutOfMemory(std::string_view what) {
   std::string message = " not enough memory for ";

@@ -1,16 +1,16 @@
 #include "show/startup.h"
 
-#include <strings.h>
-
 #include <cstdio>
 
 #include "effects/parts.h"
 #include "platform/console_input.h"
 #include "platform/display.h"
+#include "platform/display_format.h"
 #include "platform/fatal.h"
 #include "platform/music_player.h"
 #include "scenefile/scene.h"
 #include "show/assets.h"
+#include "show/console_text.h"
 #include "show/frame.h"
 #include "show/module_position.h"
 #include "show/timer.h"
@@ -21,24 +21,9 @@ namespace {
 constexpr int32_t kMusicBufferLength = 262144;  // 4 s
 constexpr int32_t kMusicMinimumChunk = 15360;   // 0.234375 s
 
-void Write(const char* text) {
-  std::fputs(text, stdout);
-  std::fflush(stdout);
-}
-
-void EndLine() {
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-void WriteLine(const char* text) {
-  Write(text);
-  EndLine();
-}
-
 bool SoundOffRequested(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
-    if (strcasecmp(argv[i], "nosound") == 0) return true;
+    if (IsSoundOffArgument(argv[i])) return true;
   }
   return false;
 }
