@@ -6,7 +6,7 @@
 //   player->Init(setup) && file.Open("data\\module.xm") && player->LoadModule(file, module) == 0;
 //   file.Close();  player->UploadSamples(module);  player->Start(module);
 //   each frame: if (player->IdleRoutine()) player->IdleRoutine()();
-//               order = player->Position() >> 16 & 0xFF;  seconds = player->Clock() / 65536.0;
+//               order = MusicOrderOf(player->Position());  seconds = player->Clock() / 65536.0;
 //   player->Stop();  player->FreeModule(module);  player->Close();
 #pragma once
 
@@ -77,6 +77,8 @@ constexpr int kMusicNotXm = -3;         // a module, but of another format
 constexpr uint32_t PackMusicPosition(uint32_t order, uint32_t row) {
   return (order & 0xFF) << 16 | (row & 0xFF) << 8;
 }
+constexpr uint32_t MusicOrderOf(uint32_t position) { return position >> 16 & 0xFF; }
+constexpr uint32_t MusicRowOf(uint32_t position) { return position >> 8 & 0xFF; }
 
 constexpr int32_t kMusicClockOne = 65536;  // clock units per second
 

@@ -9,9 +9,12 @@
 
 #include <cstdint>
 
-constexpr int kFrameWidth = 320;
-constexpr int kFrameHeight = 240;
-constexpr int kFramePixels = kFrameWidth * kFrameHeight;
+#include "platform/display_format.h"
+
+// The drawing surface's size: the frame is its memory.
+constexpr int kFrameWidth = kSurfaceWidth;
+constexpr int kFrameHeight = kSurfaceHeight;
+constexpr int kFramePixels = kSurfacePixels;
 
 using FrameBuffer = uint32_t*;
 

@@ -11,15 +11,15 @@
 #include <functional>
 #include <span>
 
+#include "platform/music_player.h"
 #include "show/timeline.h"
 
-class MusicPlayer;
 class DisplayConsole;
 
 using KeyTest = std::function<bool()>;
 
 // ShowClock's unit: the player's clock counts 1/65536 s.
-constexpr double kShowClockUnit = 1.0 / 65536.0;
+constexpr double kShowClockUnit = 1.0 / kMusicClockOne;
 
 void RunShow(MusicPlayer& player, DisplayConsole& console, const KeyTest& keyWaiting,
              std::span<const TimelineEntry> timeline = Timeline);

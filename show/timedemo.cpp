@@ -45,14 +45,6 @@ const char* RoutineName(PartRoutine routine) {
   return "?";
 }
 
-// The first timeline row (1 to 16) active at `position`, kNoRow where none is.
-int ActiveRow(const MusicPosition& position) {
-  for (int i = 0; i < kTimelineRows; ++i) {
-    if (IsActive(Timeline[i], position.order, position.row)) return i + 1;
-  }
-  return kNoRow;
-}
-
 void PrintRow(const char* label, const char* name, std::vector<double>& times) {
   if (times.empty()) {
     std::printf("%4s  %-18s %7d %9s %9s %9s %9s\n", label, name, 0, "-", "-", "-", "-");
@@ -86,7 +78,7 @@ int RunTimedemo(const CommandLine& line) {
     lastPresented = Clock::now();
     if (frame.index == 0) firstStarted = turnStarted;
     const double microseconds = std::chrono::duration<double, std::micro>(lastPresented - turnStarted).count();
-    rows[size_t(ActiveRow(frame.position))].push_back(microseconds);
+    rows[size_t(ActiveTimelineRow(frame.position))].push_back(microseconds);
     frames = frame.index + 1;
   };
   const int status = show.Run(int(line.showArguments.size()), line.showArguments.data(), hooks);

@@ -22,3 +22,10 @@ bool IsActive(const TimelineEntry& entry, uint32_t order, uint32_t row) {
   const bool endReached = order > entry.endOrder || (order == entry.endOrder && row >= entry.endRow);
   return startReached && !endReached;
 }
+
+int ActiveTimelineRow(const MusicPosition& position) {
+  for (int i = 0; i < kTimelineRows; ++i) {
+    if (IsActive(Timeline[i], position.order, position.row)) return i + 1;
+  }
+  return 0;
+}

@@ -33,6 +33,10 @@ struct MusicPosition {
 };
 extern MusicPosition musicPosition;
 
+// The first timeline row (1 to 16) active at `position`, 0 where none is; for
+// reports and checks (the main loop runs every active row).
+int ActiveTimelineRow(const MusicPosition& position);
+
 // Set to 1 by EndShow, the routine of the last timeline row; the main loop then
 // returns after presenting that frame.
 extern uint8_t quitRequested;

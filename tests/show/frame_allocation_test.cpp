@@ -75,11 +75,7 @@ TEST(FrameAllocation, NoPartAllocatesAfterItsFirstFrame) {
   platform.onConsoleReady = [&](DisplayConsole& console) {
     static_cast<MemoryDisplay&>(console).SetFrameConsumer([&](const uint32_t*, int, int) {
       countAtPresent.push_back(allocations.load());
-      int active = 0;
-      for (int i = 0; i < kTimelineRows; ++i) {
-        if (IsActive(Timeline[i], musicPosition.order, musicPosition.row)) active = i + 1;
-      }
-      rowAtPresent.push_back(active);
+      rowAtPresent.push_back(ActiveTimelineRow(musicPosition));
     });
   };
   const char* arguments[] = {"show", "nosound"};

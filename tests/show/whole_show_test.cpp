@@ -16,14 +16,6 @@ namespace {
 
 constexpr int kFramesPerSecond = 30;
 
-// The timeline row (1 to 16) active at a position, 0 where none is.
-int ActiveRow(const MusicPosition& position) {
-  for (int i = 0; i < kTimelineRows; ++i) {
-    if (IsActive(Timeline[i], position.order, position.row)) return i + 1;
-  }
-  return 0;
-}
-
 TEST(WholeShow, PlaysEveryRowInOrderAndEndsAtTheLastRow) {
   SetDataRoot(GeneratedData());
   std::vector<MusicPosition> presented;
@@ -47,7 +39,7 @@ TEST(WholeShow, PlaysEveryRowInOrderAndEndsAtTheLastRow) {
 
   std::vector<int> rowsInOrder;
   for (const MusicPosition& position : presented) {
-    const int row = ActiveRow(position);
+    const int row = ActiveTimelineRow(position);
     if (row != 0 && (rowsInOrder.empty() || rowsInOrder.back() != row)) rowsInOrder.push_back(row);
   }
   std::vector<int> everyRow;
