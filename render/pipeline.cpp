@@ -122,7 +122,15 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
       float dvdx = 0;
       if constexpr (kFilled) Gradients(a, b, c, dudx, dvdx);
 
-      const uint32_t count = ClipToFrustum(renderer);
+      uint32_t count = 3;
+      if ((a.outcode & b.outcode & c.outcode) == kAllPlanes) {
+        // Inside every plane: clipping would hand the triangle back as it is.
+        clipBufferB[0] = a;
+        clipBufferB[1] = b;
+        clipBufferB[2] = c;
+      } else {
+        count = ClipToFrustum(renderer);
+      }
       if (count < 3 || count > static_cast<uint32_t>(cornersEnd - nextCorner)) continue;
 
       ScreenPolygon& polygon = *nextRecord;

@@ -18,6 +18,7 @@ constexpr int32_t kLeftBit = 2;
 constexpr int32_t kRightBit = 4;
 constexpr int32_t kBottomBit = 8;
 constexpr int32_t kTopBit = 16;
+constexpr int32_t kAllPlanes = kNearBit | kLeftBit | kRightBit | kBottomBit | kTopBit;
 constexpr int kPlaneCount = 5;
 
 struct PLANE {

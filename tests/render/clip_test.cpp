@@ -41,8 +41,6 @@ class ClipTest : public ::testing::Test {
   Scene scene;
 };
 
-constexpr int32_t kAllPlanes = kNearBit | kLeftBit | kRightBit | kBottomBit | kTopBit;
-
 TEST_F(ClipTest, SidePlanesSitJustInsideTheDrawingWindow) {
   // At depth z a point projects f·x/z pixels from the centre: 157.9 pixels is inside,
   // 158 is not (the planes are turned in by 0.0001 radian).
