@@ -16,17 +16,10 @@
 
 namespace {
 
-constexpr uint8_t kPcxManufacturer = 10;
-constexpr uint8_t kPcxVersion = 5;
-constexpr uint8_t kRunLengthEncoding = 1;
-constexpr uint8_t kBitsPerPlane = 8;
 constexpr uint8_t kIndexedPlanes = 1;
 constexpr uint8_t kTrueColourPlanes = 3;
-constexpr uint8_t kRunMarker = 0xC0;   // top two bits set: a run count follows
 constexpr uint8_t kRunCountMask = 0x3F;
-// Two bytes of run-length data decode to at most 63 bytes.
-constexpr uint64_t kMaxRunLength = 63;
-constexpr uint64_t kRunPairSize = 2;
+constexpr uint64_t kRunPairSize = 2;  // two bytes of run-length data decode to at most 63
 
 uint16_t ReadLittle16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
@@ -54,7 +47,7 @@ bool DecodeScanLine(RunLengthSource& source, uint8_t* line, uint32_t length) {
     if (source.next == source.end) return false;
     uint8_t value = *source.next++;
     uint32_t count = 1;
-    if ((value & kRunMarker) == kRunMarker) {
+    if ((value & kPcxRunMarker) == kPcxRunMarker) {
       count = value & kRunCountMask;
       if (source.next == source.end) return false;
       value = *source.next++;
@@ -72,7 +65,7 @@ bool DecodeScanLine(RunLengthSource& source, uint8_t* line, uint32_t length) {
 bool SizeIsPlausible(const PcxHeader& header, size_t dataBytes) {
   const uint64_t lineBytes = std::max<uint64_t>(header.LineLength(), uint64_t(header.Width()));
   const uint64_t decodedBytes = lineBytes * uint64_t(header.Height());
-  return decodedBytes * kRunPairSize <= uint64_t(dataBytes) * kMaxRunLength;
+  return decodedBytes * kRunPairSize <= uint64_t(dataBytes) * kPcxLongestRun;
 }
 
 void CheckHeader(std::string_view name, const PcxHeader& header) {
@@ -81,8 +74,8 @@ void CheckHeader(std::string_view name, const PcxHeader& header) {
   if (header.planes != kIndexedPlanes && header.planes != kTrueColourPlanes) {
     FailPicture(name, "]: unsupported NPlanes (only 1 and 3 planes are read)");
   }
-  if (header.encoding != kRunLengthEncoding) FailPicture(name, "]: not RLE compressed");
-  if (header.bitsPerPixel != kBitsPerPlane) FailPicture(name, "]: unsupported BitsPerPixel");
+  if (header.encoding != kPcxRunLengthEncoding) FailPicture(name, "]: not RLE compressed");
+  if (header.bitsPerPixel != kPcxBitsPerPlane) FailPicture(name, "]: unsupported BitsPerPixel");
 }
 
 void DecodeIndexed(std::string_view name, const PcxHeader& header, RunLengthSource source,

@@ -19,6 +19,16 @@ struct Bitmap;
 constexpr size_t kPcxHeaderSize = 128;
 constexpr size_t kPcxPaletteSize = 768;  // 256 entries of red, green, blue
 
+// The header values of every file the show reads and writes.
+constexpr uint8_t kPcxManufacturer = 10;
+constexpr uint8_t kPcxVersion = 5;
+constexpr uint8_t kPcxRunLengthEncoding = 1;
+constexpr uint8_t kPcxBitsPerPlane = 8;
+// In the run-length data a byte with both top bits set counts a run of the next byte,
+// 63 at the most.
+constexpr uint8_t kPcxRunMarker = 0xC0;
+constexpr int kPcxLongestRun = 63;
+
 struct PcxHeader {
   uint8_t manufacturer = 0;  // 10 for every PCX file
   uint8_t version = 0;       // 5: the version that can carry 256 colours

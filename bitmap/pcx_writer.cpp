@@ -2,20 +2,14 @@
 
 #include <string>
 
+#include "bitmap/pcx.h"
 #include "platform/fatal.h"
 
 namespace {
 
-constexpr size_t kHeaderSize = 128;
-constexpr uint8_t kManufacturer = 10;
-constexpr uint8_t kVersion = 5;
-constexpr uint8_t kRunLengthEncoding = 1;
-constexpr uint8_t kBitsPerPlane = 8;
 constexpr uint16_t kDotsPerInch = 72;
 constexpr uint8_t kPaletteInfoColour = 1;
 constexpr uint8_t kPaletteMarker = 0x0C;
-constexpr uint8_t kRunFlag = 0xC0;  // a byte with both top bits set is a run count
-constexpr int kMaxRun = 63;
 
 void PutWord(std::vector<uint8_t>& out, size_t at, uint32_t value) {
   out[at] = static_cast<uint8_t>(value & 0xFF);
@@ -32,11 +26,11 @@ void CheckSize(int32_t width, int32_t height, int32_t maxWidth, const char* kind
 }
 
 std::vector<uint8_t> Header(int32_t width, int32_t height, uint8_t planes) {
-  std::vector<uint8_t> out(kHeaderSize, 0);
-  out[0] = kManufacturer;
-  out[1] = kVersion;
-  out[2] = kRunLengthEncoding;
-  out[3] = kBitsPerPlane;
+  std::vector<uint8_t> out(kPcxHeaderSize, 0);
+  out[0] = kPcxManufacturer;
+  out[1] = kPcxVersion;
+  out[2] = kPcxRunLengthEncoding;
+  out[3] = kPcxBitsPerPlane;
   PutWord(out, 8, static_cast<uint32_t>(width - 1));
   PutWord(out, 10, static_cast<uint32_t>(height - 1));
   PutWord(out, 12, kDotsPerInch);
@@ -55,8 +49,8 @@ void EncodeLine(std::vector<uint8_t>& out, const uint8_t* line, int32_t count) {
   while (i < padded) {
     const uint8_t value = at(i);
     int run = 1;
-    while (i + run < padded && run < kMaxRun && at(i + run) == value) ++run;
-    if (run > 1 || value >= kRunFlag) out.push_back(static_cast<uint8_t>(kRunFlag | run));
+    while (i + run < padded && run < kPcxLongestRun && at(i + run) == value) ++run;
+    if (run > 1 || value >= kPcxRunMarker) out.push_back(static_cast<uint8_t>(kPcxRunMarker | run));
     out.push_back(value);
     i += run;
   }
