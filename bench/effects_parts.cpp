@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/asset_path.h"
 #include "effects/grid_warp.h"
 #include "effects/parts.h"
-#include "platform/asset_path.h"
 #include "render/render.h"
 #include "show/assets.h"
 #include "show/frame.h"

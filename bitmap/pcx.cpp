@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/asset_file.h"
+#include "base/fatal.h"
+#include "base/file_bytes.h"
 #include "bitmap/bitmap.h"
-#include "platform/asset_file.h"
-#include "platform/file_bytes.h"
-#include "platform/fatal.h"
 
 namespace {
 

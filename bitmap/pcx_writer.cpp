@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/fatal.h"
 #include "bitmap/pcx.h"
-#include "platform/fatal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // one after the other in each scan line). Runs never cross a plane's line.
 //
 //   IndexedPicture logo(64, 32);              // fill logo.indices and logo.palette
-//   WriteFileBytes("data/gfx/logo.pcx", EncodePcxIndexed(logo));   // platform/file_bytes.h
+//   WriteFileBytes("data/gfx/logo.pcx", EncodePcxIndexed(logo));   // base/file_bytes.h
 //   WriteFileBytes("data/gfx/sky.pcx", EncodePcxTrueColour(skyBitmap));
 #pragma once
 

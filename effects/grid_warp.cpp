@@ -1,25 +1,13 @@
 #include "effects/grid_warp.h"
 
 #include <algorithm>
-#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "bitmap/pixel_ops.h"
-#include "platform/fatal.h"
 #include "show/frame.h"
-
-GridPoint* gridBuffer = nullptr;
-
-void AllocateGridBuffer() {
-  if (gridBuffer) return;
-  // Zeroed rather than left as it comes: a part that forgets a point then draws
-  // texel 0 instead of whatever the heap held.
-  gridBuffer = new (std::nothrow) GridPoint[kGridRows * kGridColumns]();
-  if (!gridBuffer) Fatal(" not enough memory for the grid buffer ");
-}
 
 namespace {
 

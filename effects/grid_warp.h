@@ -12,27 +12,7 @@
 
 #include <cstdint>
 
-struct GridPoint {
-  int32_t u;       // texture column, whole texels
-  int32_t v;       // texture row, whole texels
-  int32_t red;     // shade values: kept for the layout, nothing reads them
-  int32_t green;
-  int32_t blue;
-  int32_t light;   // GridWarpAddLit only: one unit adds about four colour levels
-  int32_t picture; // kept for the layout, nothing reads it
-};
-
-constexpr int kGridColumns = 81;  // the row stride of every grid walk
-constexpr int kGridRows = 51;
-constexpr int kGridCellSize = 8;  // pixels per cell side
-constexpr int kGridTextureSize = 256;
-
-// kGridRows x kGridColumns points, row-major; not initialised: a part writes every
-// point it then draws with.
-extern GridPoint* gridBuffer;
-
-// Allocates gridBuffer once, at start-up; failure ends the show.
-void AllocateGridBuffer();
+#include "show/grid_buffer.h"
 
 // Per channel: the texel (all 32 bits) / min(d + s, 255) / max(d - s, 0) /
 // min(max(s + d + light term, 0), 255). All but the copy write a top byte of 0.

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/fatal.h"
 #include "bitmap/blit.h"
 #include "effects/frame_filter.h"
 #include "effects/part_steps.h"
 #include "effects/part_timer.h"
 #include "effects/parts.h"
-#include "platform/fatal.h"
 #include "show/assets.h"
 #include "show/frame.h"
 

@@ -1,7 +1,7 @@
 #include "effects/part_timer.h"
 
+#include "base/fatal.h"
 #include "effects/parts.h"
-#include "platform/fatal.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
+#include "base/fatal.h"
 #include "bitmap/bitmap.h"
 #include "bitmap/pcx.h"
-#include "platform/fatal.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fatal.h"
+#include "base/fatal.h"
 #include "scenefile/scene.h"
 
 namespace {

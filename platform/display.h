@@ -66,5 +66,5 @@ class DisplayConsole {
   std::unique_ptr<uint32_t[]> shown_;
 };
 
-// The SDL window console (platform/display_window.h has the details).
+// The SDL window console (platform/desktop/display_window.h has the details).
 std::unique_ptr<DisplayConsole> CreateWindowDisplay(int argc, const char* const* argv);

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/asset_file.h"
+#include "base/asset_file.h"
 
 // The player's set-up record. Times are in 1/65536 s; percentages of the neutral value.
 struct MusicSetup {

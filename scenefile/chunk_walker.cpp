@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/fatal.h"
+#include "base/fatal.h"
 #include "scenefile/chunk_ids.h"
 #include "scenefile/tds_reader.h"
 

@@ -8,7 +8,7 @@
 //   w.Open(tds::kMain);
 //   w.Open(tds::kVersion); w.U32(3); w.Close();
 //   w.Close();
-//   WriteFileBytes("x.3ds", w.Bytes());   // platform/file_bytes.h
+//   WriteFileBytes("x.3ds", w.Bytes());   // base/file_bytes.h
 #pragma once
 
 #include <cstdint>

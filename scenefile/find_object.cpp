@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/fatal.h"
+#include "base/fatal.h"
 #include "scenefile/scene.h"
 #include "scenefile/tds_reader.h"
 

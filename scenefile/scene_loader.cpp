@@ -4,9 +4,9 @@
 #include <memory>
 #include <new>
 
-#include "platform/asset_file.h"
-#include "platform/file_bytes.h"
-#include "platform/fatal.h"
+#include "base/asset_file.h"
+#include "base/fatal.h"
+#include "base/file_bytes.h"
 #include "scenefile/chunk_ids.h"
 #include "scenefile/tds_reader.h"
 

@@ -3,8 +3,8 @@
 #include <bit>
 #include <string>
 
-#include "platform/fatal.h"
-#include "platform/file_bytes.h"
+#include "base/fatal.h"
+#include "base/file_bytes.h"
 #include "scenefile/chunk_ids.h"
 
 namespace {

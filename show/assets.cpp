@@ -4,10 +4,10 @@
 #include <new>
 #include <string>
 
-#include "effects/grid_warp.h"
-#include "platform/fatal.h"
+#include "base/fatal.h"
 #include "render/render.h"
 #include "show/console_text.h"
+#include "show/grid_buffer.h"
 
 std::unique_ptr<Scene> scene1, scene2, scene2b, scene3, scene4, scene5, scene6, scene7, scene7b, scene8,
     scene8b, scene9;

@@ -1,6 +1,6 @@
 #include "show/timer.h"
 
-#include "platform/fatal.h"
+#include "base/fatal.h"
 #include "show/show_clock.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "base/file_bytes.h"
 #include "bitmap/bitmap.h"
-#include "platform/file_bytes.h"
 #include "support/fatal_capture.h"
 #include "support/ppm_reader.h"
 #include "support/temp_dir.h"

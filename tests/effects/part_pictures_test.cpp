@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <string>
 
-#include "bitmap/png_writer.h"
 #include "effects/parts.h"
+#include "platform/desktop/png_writer.h"
 #include "part_fixture.h"
-#include "platform/asset_path.h"
+#include "base/asset_path.h"
 #include "render/render.h"
 #include "show/assets.h"
 #include "show/show_clock.h"

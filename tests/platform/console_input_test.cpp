@@ -9,8 +9,8 @@
 #include <csignal>
 #include <string_view>
 
-#include "platform/console_terminal.h"
-#include "platform/fatal.h"
+#include "base/fatal.h"
+#include "platform/desktop/console_terminal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/display_memory.h"
+#include "platform/offline/display_memory.h"
 
 #include <gtest/gtest.h>
 

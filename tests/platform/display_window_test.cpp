@@ -1,4 +1,4 @@
-#include "platform/display_window.h"
+#include "platform/desktop/display_window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/setup_screen.h"
+#include "platform/desktop/setup_screen.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include "scene_fixture.h"
-#include "platform/asset_path.h"
-#include "platform/file_bytes.h"
+#include "base/asset_path.h"
+#include "base/file_bytes.h"
 #include "scenefile/chunk_ids.h"
 #include "scenefile/scene_summary.h"
 

@@ -1,6 +1,6 @@
 #include "scene_fixture.h"
 
-#include "platform/file_bytes.h"
+#include "base/file_bytes.h"
 #include "scenefile/chunk_ids.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fatal.h"
+#include "base/fatal.h"
 #include "scenefile/scene.h"
 #include "scenefile/tds_writer.h"
 

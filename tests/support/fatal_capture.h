@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fatal.h"
+#include "base/fatal.h"
 
 struct FatalError {
   std::string message;

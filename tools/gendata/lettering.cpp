@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fatal.h"
+#include "base/fatal.h"
 
 namespace art {
 

@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
+#include "base/fatal.h"
+#include "base/file_bytes.h"
 #include "bitmap/pcx_writer.h"
-#include "platform/fatal.h"
-#include "platform/file_bytes.h"
 #include "tools/gendata/gendata.h"
 #include "tools/gendata/picture_canvas.h"
 #include "tools/gendata/picture_quantise.h"

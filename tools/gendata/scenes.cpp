@@ -1,8 +1,8 @@
 #include <array>
 #include <string>
 
-#include "platform/fatal.h"
-#include "platform/file_bytes.h"
+#include "base/fatal.h"
+#include "base/file_bytes.h"
 #include "scenefile/chunk_writer.h"
 #include "tools/gendata/gendata.h"
 #include "tools/gendata/scene_description.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/asset_path.h"
+#include "base/fatal.h"
 #include "bitmap/bitmap.h"
-#include "bitmap/png_writer.h"
-#include "platform/asset_path.h"
-#include "platform/fatal.h"
+#include "platform/desktop/png_writer.h"
 #include "render/render.h"
 #include "tools/showtool/label_font.h"
 #include "tools/showtool/scene_views.h"

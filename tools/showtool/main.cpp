@@ -15,7 +15,7 @@
 
 #include "bitmap/bitmap.h"
 #include "bitmap/pcx.h"
-#include "bitmap/png_writer.h"
+#include "platform/desktop/png_writer.h"
 #include "scenefile/scene.h"
 #include "scenefile/scene_summary.h"
 #include "tools/showtool/contact_sheet.h"

@@ -1,0 +1,180 @@
+// Sound through an SDL audio device. The show's thread renders into a queue as long
+// as the buffer-length setting (the idle routine tops it up); the device's callback
+// only copies from it, so its own buffer, and the latency, stay small. Position and
+// clock are those of the sample now audible: consumed by the device minus what its
+// buffer still holds. A later start position is reached before the device starts,
+// by rendering the music up to it and dropping it.
+#include "platform/desktop/music_audio_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include "math3d/rounding.h"
+#include "platform/music_module.h"
+#include "platform/music_stream.h"
+
+namespace {
+
+constexpr Uint16 kDeviceFrames = 512;  // 11.6 ms at 44.1 kHz
+constexpr int kUnsignedBias = 128;     // 8-bit output is unsigned around 128
+
+uint64_t FramesOf(int32_t clockUnits, int32_t rate) {
+  return clockUnits > 0 ? uint64_t(clockUnits) * uint64_t(rate) / uint64_t(kMusicClockOne) : 0;
+}
+
+class AudioDeviceMusicPlayer final : public MusicPlayer {
+ public:
+  ~AudioDeviceMusicPlayer() override { Close(); }
+
+  bool Init(const MusicSetup& setup) override {
+    setup_ = setup;
+    return device_ != 0;
+  }
+
+  explicit AudioDeviceMusicPlayer(uint32_t startPosition) : startPosition_(startPosition) {}
+
+  bool Open(const MusicSetup& setup, const std::string& name, std::string& error) {
+    setup_ = setup;
+    const int32_t rate = setup.mixingRate > 0 ? setup.mixingRate : MusicSetup{}.mixingRate;
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = setup.sixteenBit ? AUDIO_S16SYS : AUDIO_U8;
+    want.channels = setup.stereo ? 2 : 1;
+    want.samples = kDeviceFrames;
+    want.callback = &AudioDeviceMusicPlayer::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts for the hardware, the queue stays in our format.
+    device_ = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &want, &have, 0);
+    if (device_ == 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    channels_ = want.channels;
+    eightBit_ = !setup.sixteenBit;
+    silence_ = have.silence;
+    deviceFrames_ = have.samples;
+    capacityFrames_ = std::max(FramesOf(setup.bufferLength, rate), 2 * uint64_t(deviceFrames_));
+    queue_.assign(capacityFrames_ * channels_, 0);
+    minimumChunkFrames_ = std::max(FramesOf(setup.minimumChunk, rate), MusicStream::kStreamStep);
+    return true;
+  }
+
+  bool Start(MusicModule& module) override {
+    if (!device_ || !module.IsLoaded()) return false;
+    module.renderer->Configure(setup_);
+    stream_ = std::make_unique<MusicStream>(*module.renderer);
+    if (!stream_->SkipTo(startPosition_)) return false;
+    firstSample_ = stream_->rendered();
+    TopUp();
+    idleRoutine_ = [this] { TopUp(); };
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  uint32_t Position() override { return stream_ ? stream_->PositionAt(firstSample_ + Audible()) : 0; }
+  int32_t Clock() override { return stream_ ? stream_->ClockAt(firstSample_ + Audible()) : 0; }
+
+  void Stop() override {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);  // waits for a running callback; the clock stops here
+    device_ = 0;
+    idleRoutine_ = nullptr;
+  }
+
+  void FreeModule(MusicModule& module) override {
+    Stop();
+    stream_.reset();
+    MusicPlayer::FreeModule(module);
+  }
+
+  void Close() override { Stop(); }
+
+ private:
+  // Fills the free part of the queue once at least a minimum chunk is free. The frame
+  // counts only grow; the queue index is count mod capacity.
+  void TopUp() {
+    if (!stream_) return;
+    const uint64_t consumed = consumed_.load(std::memory_order_acquire);
+    uint64_t free = capacityFrames_ - (written_ - consumed);
+    if (free < minimumChunkFrames_) return;
+    while (free > 0) {
+      const uint64_t at = written_ % capacityFrames_;
+      const uint64_t frames = std::min(free, capacityFrames_ - at);
+      stream_->Render(queue_.data() + at * channels_, frames);
+      free -= frames;
+      written_ += frames;
+      published_.store(written_, std::memory_order_release);
+    }
+  }
+
+  // The sample now leaving the speaker: the device still holds one buffer of what it
+  // took from the queue. Never goes back, even if the device reports oddly.
+  uint64_t Audible() {
+    const uint64_t consumed = consumed_.load(std::memory_order_acquire);
+    const uint64_t heard = consumed > deviceFrames_ ? consumed - deviceFrames_ : 0;
+    audible_ = std::max(audible_, heard);
+    return audible_;
+  }
+
+  static void SDLCALL Callback(void* self, Uint8* out, int bytes) {
+    static_cast<AudioDeviceMusicPlayer*>(self)->Fill(out, bytes);
+  }
+
+  // Runs on SDL's audio thread. An empty queue plays silence without counting it.
+  void Fill(Uint8* out, int bytes) {
+    DefaultRoundingScope rounding;
+    const size_t bytesPerFrame = size_t(channels_) * (eightBit_ ? 1 : 2);
+    const uint64_t wanted = uint64_t(bytes) / bytesPerFrame;
+    const uint64_t consumed = consumed_.load(std::memory_order_relaxed);
+    const uint64_t available = published_.load(std::memory_order_acquire) - consumed;
+    uint64_t frames = std::min(wanted, available);
+    uint64_t from = consumed % capacityFrames_;
+    Uint8* to = out;
+    for (uint64_t left = frames; left > 0;) {
+      const uint64_t run = std::min(left, capacityFrames_ - from);
+      const int16_t* source = queue_.data() + from * channels_;
+      const size_t count = size_t(run) * channels_;
+      if (eightBit_) {
+        for (size_t i = 0; i < count; ++i) to[i] = Uint8((source[i] >> 8) + kUnsignedBias);
+      } else {
+        std::memcpy(to, source, count * sizeof(int16_t));
+      }
+      to += run * bytesPerFrame;
+      left -= run;
+      from = (from + run) % capacityFrames_;
+    }
+    std::memset(to, silence_, size_t(out + bytes - to));
+    consumed_.store(consumed + frames, std::memory_order_release);
+  }
+
+  MusicSetup setup_;
+  SDL_AudioDeviceID device_ = 0;
+  int channels_ = 2;
+  bool eightBit_ = false;
+  Uint8 silence_ = 0;
+  uint64_t deviceFrames_ = kDeviceFrames;
+  uint32_t startPosition_;
+  std::unique_ptr<MusicStream> stream_;
+  uint64_t firstSample_ = 0;    // stream sample of the queue's first frame
+  std::vector<int16_t> queue_;  // interleaved frames, a ring of capacityFrames_
+  uint64_t capacityFrames_ = 0;
+  uint64_t minimumChunkFrames_ = 0;
+  uint64_t written_ = 0;  // frames rendered into the queue (show's thread)
+  std::atomic<uint64_t> published_{0};
+  std::atomic<uint64_t> consumed_{0};  // frames the device has taken (audio thread)
+  uint64_t audible_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<MusicPlayer> OpenAudioDeviceMusicPlayer(const MusicSetup& setup, const std::string& device,
+                                                        std::string& error, uint32_t startPosition) {
+  auto player = std::make_unique<AudioDeviceMusicPlayer>(startPosition);
+  if (!player->Open(setup, device, error)) return nullptr;
+  return player;
+}

@@ -1,0 +1,177 @@
+#include "program/record.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "base/fatal.h"
+#include "platform/desktop/png_writer.h"
+#include "platform/desktop/video_encoder.h"
+#include "program/offline_show.h"
+#include "program/wav_writer.h"
+#include "show/frame.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kSoundFile = "music.wav";
+constexpr auto kProgressInterval = std::chrono::milliseconds(250);
+constexpr int kSecondsPerMinute = 60;
+constexpr int64_t kFramesBeforeEstimate = 10;
+
+// The message, with the path in brackets where "{}" stands.
+[[noreturn]] void Fail(std::string_view text, const std::filesystem::path& path) {
+  const size_t at = text.find("{}");
+  std::string message(text.substr(0, at));
+  message.append("[").append(path.string()).append("]").append(text.substr(at + 2));
+  Fatal(message);
+}
+
+// A folder to record into: made when missing, refused when it holds anything.
+void PrepareFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (std::filesystem::exists(folder, error)) {
+    if (!std::filesystem::is_directory(folder, error)) {
+      Fail(" cannot record to {}: it exists and is not a folder.", folder);
+    }
+    if (!std::filesystem::is_empty(folder, error) || error) {
+      Fail(" cannot record to {}: the folder is not empty.", folder);
+    }
+    return;
+  }
+  // Judged by the outcome: a name ending in "/" may report nothing made when it was.
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder, error)) {
+    Fail(" cannot record to {}: the folder cannot be made.", folder);
+  }
+}
+
+std::filesystem::path FramePath(const std::filesystem::path& folder, int64_t index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame%06lld.png", static_cast<long long>(index));
+  return folder / name;
+}
+
+// "  42.1%  frame 1234  57.3 fps  1:23 left", rewritten in place on standard error.
+class Progress {
+ public:
+  explicit Progress(const OfflineShow& show) : show_(show), started_(Clock::now()), shown_(started_) {}
+
+  void Frame(const OfflineFrame& frame) {
+    frames_ = frame.index + 1;
+    fraction_ = show_.Fraction(frame.clock);
+    const Clock::time_point now = Clock::now();
+    if (frame.index != 0 && now - shown_ < kProgressInterval) return;
+    shown_ = now;
+    Show(now, false);
+  }
+
+  void Done() { Show(Clock::now(), true); }
+
+ private:
+  void Show(Clock::time_point now, bool done) {
+    const double seconds = std::chrono::duration<double>(now - started_).count();
+    const double fps = seconds > 0.0 ? double(frames_) / seconds : 0.0;
+    const double percent = done ? 100.0 : 100.0 * fraction_;
+    if (done) {
+      std::fprintf(stderr, "\r%6.1f%%  %lld frames  %.1f fps  done in %.0f s          \n", percent,
+                   static_cast<long long>(frames_), fps, std::floor(seconds));
+    } else {
+      // Nothing to go by until a few frames are in.
+      if (frames_ < kFramesBeforeEstimate || fraction_ <= 0.0) {
+        std::fprintf(stderr, "\r%6.1f%%  frame %lld  %.1f fps  -:-- left   ", percent,
+                     static_cast<long long>(frames_), fps);
+      } else {
+        const long left = std::lround(seconds * (1.0 - fraction_) / fraction_);
+        std::fprintf(stderr, "\r%6.1f%%  frame %lld  %.1f fps  %ld:%02ld left   ", percent,
+                     static_cast<long long>(frames_), fps, left / kSecondsPerMinute, left % kSecondsPerMinute);
+      }
+    }
+    std::fflush(stderr);
+  }
+
+  const OfflineShow& show_;
+  Clock::time_point started_;
+  Clock::time_point shown_;
+  int64_t frames_ = 0;
+  double fraction_ = 0.0;
+};
+
+int RecordToFolder(const CommandLine& line, const std::filesystem::path& folder) {
+  OfflineShow show(line.fps, true, line.start, line.end);
+  PrepareFolder(folder);
+  Progress progress(show);
+  WavWriter wav;
+  const std::filesystem::path soundPath = folder / kSoundFile;
+  OfflineHooks hooks;
+  hooks.onSound = [&](std::span<const int16_t> samples) {
+    if (!wav.Add(samples)) Fail(" could not write {}.", soundPath);
+  };
+  hooks.onFrame = [&](const OfflineFrame& frame) {
+    if (frame.index == 0 && !wav.Open(soundPath, show.SampleRate(), show.Channels())) {
+      Fail(" could not write {}.", soundPath);
+    }
+    const std::filesystem::path path = FramePath(folder, frame.index);
+    if (!WritePng(path, frame.pixels, kFrameWidth, kFrameHeight)) Fail(" could not write {}.", path);
+    progress.Frame(frame);
+  };
+  int64_t frames = 0;
+  hooks.onFrame = [&, writeFrame = hooks.onFrame](const OfflineFrame& frame) {
+    writeFrame(frame);
+    frames = frame.index + 1;
+  };
+  const int status = show.Run(int(line.showArguments.size()), line.showArguments.data(), hooks);
+  if (status != 0) return status;
+  if (frames == 0) Fail(" no frames to record into {}.", folder);
+  if (!wav.Close()) Fail(" could not write {}.", soundPath);
+  progress.Done();
+  return 0;
+}
+
+int RecordToVideo(const CommandLine& line, const std::filesystem::path& video) {
+  const std::optional<std::filesystem::path> ffmpeg = FindFfmpeg();
+  if (!ffmpeg) Fail(" cannot record {}: ffmpeg was not found on PATH.", video);
+  std::error_code error;
+  if (std::filesystem::is_directory(video, error)) {
+    Fail(" cannot record to {}: it is a folder.", video);
+  }
+  OfflineShow show(line.fps, true, line.start, line.end);
+  Progress progress(show);
+  std::unique_ptr<VideoEncoder> encoder;
+  std::vector<int16_t> early;  // sound before the first frame, when ffmpeg is not running yet
+  OfflineHooks hooks;
+  hooks.onSound = [&](std::span<const int16_t> samples) {
+    if (encoder) {
+      encoder->AddSound(samples);
+    } else {
+      early.insert(early.end(), samples.begin(), samples.end());
+    }
+  };
+  hooks.onFrame = [&](const OfflineFrame& frame) {
+    if (!encoder) {
+      encoder = std::make_unique<VideoEncoder>(*ffmpeg, video, line.fps, show.SampleRate(), show.Channels());
+      encoder->AddSound(early);
+    }
+    encoder->AddFrame(frame.pixels);
+    progress.Frame(frame);
+  };
+  const int status = show.Run(int(line.showArguments.size()), line.showArguments.data(), hooks);
+  if (status != 0) return status;
+  if (!encoder) Fail(" no frames to record into {}.", video);
+  const std::string failure = encoder->Finish();
+  if (!failure.empty()) Fail(" could not make {}: " + failure + ".", video);
+  progress.Done();
+  return 0;
+}
+
+}  // namespace
+
+int RecordShow(const CommandLine& line) {
+  const std::filesystem::path out = *line.recordTo;
+  return IsVideoName(out) ? RecordToVideo(line, out) : RecordToFolder(line, out);
+}

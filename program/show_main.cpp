@@ -1,0 +1,54 @@
+// show - the program: options, then the show on the real window, sound and keyboard,
+// or rendered offline to a video or a timing table.
+#include <cstdio>
+
+#include "base/asset_path.h"
+#include "platform/console_input.h"
+#include "platform/display.h"
+#include "platform/music_player.h"
+#include "program/command_line.h"
+#include "program/data_location.h"
+#include "program/module_position.h"
+#include "program/record.h"
+#include "program/startup.h"
+#include "program/timedemo.h"
+
+namespace {
+
+constexpr int kFailureStatus = 255;
+
+// The window, the speakers and the keyboard. A range of the music plays as a part of
+// the show: the player begins at --start as if it had played up to there, and the
+// loop ends like on a key press once a frame has shown the --end position.
+ShowPlatform RealPlatform(const CommandLine& line) {
+  ShowPlatform platform;
+  const MusicPosition start = line.start.value_or(MusicPosition{});
+  platform.makePlayer = [start] { return MakeMusicPlayer(PackMusicPosition(start.order, start.row)); };
+  platform.makeConsole = [](int argc, const char* const* argv) { return CreateWindowDisplay(argc, argv); };
+  platform.keyWaiting = [end = line.end] { return KeyWaiting() || (end && !PositionBefore(musicPosition, *end)); };
+  platform.readKey = [] { return ReadKey(); };
+  return platform;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(argc, argv);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "show: %s\n\n%s", line.error.c_str(), kShowUsage);
+    return kFailureStatus;
+  }
+  if (line.help) {
+    std::fputs(kShowUsage, stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::puts(kShowVersion);
+    return 0;
+  }
+  SetDataRoot(FindDataFolder(line.dataDir));
+  if (line.recordTo) return RecordShow(line);
+  if (line.timedemo) return RunTimedemo(line);
+  CheckModulePositions(line.start, line.end);
+  return RunProgram(int(line.showArguments.size()), line.showArguments.data(), RealPlatform(line));
+}

@@ -1,0 +1,139 @@
+#include "program/startup.h"
+
+#include <cstdio>
+
+#include "base/fatal.h"
+#include "effects/parts.h"
+#include "platform/console_input.h"
+#include "platform/display.h"
+#include "platform/display_format.h"
+#include "platform/music_player.h"
+#include "program/module_position.h"
+#include "scenefile/scene.h"
+#include "show/assets.h"
+#include "show/console_text.h"
+#include "show/frame.h"
+#include "show/timer.h"
+
+namespace {
+
+// The output queue the player keeps filled, and its smallest mixing step, in 1/65536 s.
+constexpr int32_t kMusicBufferLength = 262144;  // 4 s
+constexpr int32_t kMusicMinimumChunk = 15360;   // 0.234375 s
+
+bool SoundOffRequested(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (IsSoundOffArgument(argv[i])) return true;
+  }
+  return false;
+}
+
+void Greet() {
+  EndLine();
+  WriteLine(" .. blieb in glion und lebte allein.");
+  EndLine();
+}
+
+struct Music {
+  std::unique_ptr<MusicPlayer> player;
+  std::unique_ptr<MusicFile> file;
+  std::unique_ptr<MusicModule> module;
+};
+
+void SetUpMusic(int argc, const char* const* argv, const ShowPlatform& platform, Music& music) {
+  Write(" loading player & module ");
+  music.file = std::make_unique<MusicFile>();
+  MusicSetup setup;
+  setup.bufferLength = kMusicBufferLength;
+  setup.minimumChunk = kMusicMinimumChunk;
+  if (SoundOffRequested(argc, argv)) setup.soundOff = 1;
+
+  music.player = platform.makePlayer();
+  if (!music.player || !music.player->Init(setup)) Fatal(" could not init ims. ");
+  if (!music.file->Open(kModuleName)) Fatal(std::string(" could not open ") + kModuleName);
+  music.module = std::make_unique<MusicModule>();
+  if (music.player->LoadModule(*music.file, *music.module) != kMusicLoaded) {
+    Fatal(std::string(" could not load ") + kModuleName);
+  }
+  music.file->Close();
+  if (!music.player->UploadSamples(*music.module)) Fatal(" sample upload failed.");
+  WriteLine(" done.");
+}
+
+int32_t RequestForKey(int key) {
+  switch (key) {
+    case '1': return kRequestTrueColor;
+    case '2': return kRequestHighColor;
+    case '3': return kFormatFakeMode;
+    case '4': return kFormatGrey8;
+    default: return kRequestHighColor;
+  }
+}
+
+int32_t AskForMode(const ShowPlatform& platform) {
+  EndLine();
+  WriteLine(" default videomode not found.");
+  WriteLine("  enter an available videomode:");
+  EndLine();
+  WriteLine("   1 ... 32 bit truecolor");
+  WriteLine("   2 ... 16 bit highcolor");
+  WriteLine("   3 ... highcolor fakemode");
+  WriteLine("   4 ... 8 bit grayshade");
+  EndLine();
+  return RequestForKey(platform.readKey());
+}
+
+std::unique_ptr<DisplayConsole> OpenDisplay(int argc, const char* const* argv, const ShowPlatform& platform) {
+  std::unique_ptr<DisplayConsole> console = platform.makeConsole(argc, argv);
+  if (!console) Fatal(" could not create the display console.");
+  if (!console->IsOpen()) console->Open(kFrameWidth, kFrameHeight, kRequestHighColor);
+  if (!console->IsOpen()) {
+    console->Open(kFrameWidth, kFrameHeight, AskForMode(platform));
+    // Drawing into a surface without a display would go nowhere: stop here.
+    if (!console->IsOpen()) Fatal(" no video mode could be opened.");
+  }
+  return console;
+}
+
+void CreateFrames(DisplayConsole& console) {
+  uint32_t* surface = console.CreateSurface();
+  if (!surface) Fatal(" could not create the 320x240 surface.");
+  currentFrame = console.Lock();
+  otherFrame = console.Lock();
+}
+
+// Everything the show keeps between frames starts afresh, as in a new process, so
+// one process can run the show more than once (tests, recordings).
+void StartAfresh() {
+  quitRequested = 0;
+  ResetTimerPool();
+  ResetPartTimers();
+  ResetSceneReader();
+}
+
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv, const ShowPlatform& platform) {
+  StartAfresh();
+  Greet();
+  LoadAssets();
+  Music music;
+  SetUpMusic(argc, argv, platform, music);
+
+  std::unique_ptr<DisplayConsole> console = OpenDisplay(argc, argv, platform);
+  CreateFrames(*console);
+  if (platform.onConsoleReady) platform.onConsoleReady(*console);
+
+  if (!music.player->Start(*music.module)) {
+    console.reset();  // so the message lands on the text screen
+    Fatal(" playing failed.");
+  }
+  RunShow(*music.player, *console, platform.keyWaiting);
+
+  music.player->Stop();
+  music.player->FreeModule(*music.module);
+  music.player->Close();
+  console.reset();
+  music.file.reset();
+  return 0;
+}

@@ -1,0 +1,179 @@
+// The show program's --record and its refusals, on short stretches of the generated show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+
+#include "base/asset_path.h"
+#include "platform/music_times.h"
+#include "record_run.h"
+#include "program/timeline.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kRate = 44100;
+constexpr uint32_t kFps = 10;  // 4410 samples a frame, a whole number
+constexpr size_t kWavHeader = 44;
+
+uint32_t Le32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | uint8_t(bytes[at + size_t(i)]);
+  return value;
+}
+
+std::vector<std::string> Range(const char* start, const char* end) {
+  return {"--fps", std::to_string(kFps), "--start", start, "--end", end};
+}
+
+std::vector<std::string> Record(const fs::path& out, std::vector<std::string> range) {
+  range.insert(range.begin(), {"--record", out.string()});
+  return range;
+}
+
+std::vector<fs::path> FolderEntries(const fs::path& folder) {
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) entries.push_back(entry.path().filename());
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// Seconds of music from `start` to `end` of the generated module.
+double RangeSeconds(MusicPosition start, MusicPosition end) {
+  SetDataRoot(GeneratedData());
+  MusicTimes times;
+  EXPECT_TRUE(times.Load("data\\module.xm"));
+  return times.SecondsAt(end.order, end.row).value_or(0) - times.SecondsAt(start.order, start.row).value_or(0);
+}
+
+class RecordTest : public ::testing::Test {
+ protected:
+  ShowRun Run(const std::vector<std::string>& arguments, std::optional<std::string> path = std::nullopt) {
+    return RunShowProgram(arguments, dir_.Path(), std::move(path));
+  }
+  TempDir dir_;
+};
+
+TEST_F(RecordTest, FolderGetsNumberedFramesAndTheirSoundAndTwoRecordingsAreTheSameBytes) {
+  const fs::path first = dir_.Path() / "first", second = dir_.Path() / "new" / "second/";
+  const ShowRun run = Run(Record(first, Range("5:0", "5:16")));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.errors.find("100.0%"), std::string::npos) << run.errors;
+  ASSERT_EQ(Run(Record(second, Range("5:0", "5:16"))).status, 0);
+
+  // Every frame that starts before row 16, at 1/fps s each.
+  const std::vector<fs::path> entries = FolderEntries(first);
+  const size_t kFrames = size_t(std::ceil(RangeSeconds({5, 0}, {5, 16}) * kFps));
+  ASSERT_EQ(entries.size(), kFrames + 1);
+  for (size_t i = 0; i < kFrames; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06zu.png", i);
+    EXPECT_EQ(entries[i], name);
+  }
+  EXPECT_EQ(entries.back(), "music.wav");
+
+  const std::string wav = ReadText(first / "music.wav");
+  ASSERT_GE(wav.size(), kWavHeader);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(Le32(wav, 24), kRate);
+  EXPECT_EQ(Le32(wav, 4), wav.size() - 8);
+  // The sound of exactly the frames written: 16-bit stereo, 1/fps s each.
+  EXPECT_EQ(Le32(wav, 40), kFrames * (kRate / kFps) * 4);
+  EXPECT_EQ(wav.size(), kWavHeader + Le32(wav, 40));
+
+  ASSERT_EQ(FolderEntries(second), entries);
+  for (const fs::path& entry : entries) {
+    EXPECT_TRUE(ReadText(first / entry) == ReadText(second / entry)) << entry;
+  }
+  // Not a black picture: the part really drew.
+  EXPECT_NE(ReadText(first / entries[0]), ReadText(first / entries[kFrames - 1]));
+}
+
+// The music before --start is rendered and dropped, so the sound from there on is
+// what a recording from earlier has at the same place, not a jump into the song.
+TEST_F(RecordTest, StartPlaysTheMusicAsIfFromTheBeginning) {
+  const fs::path early = dir_.Path() / "early", late = dir_.Path() / "late";
+  ASSERT_EQ(Run(Record(early, Range("4:48", "5:8"))).status, 0);
+  ASSERT_EQ(Run(Record(late, Range("5:0", "5:8"))).status, 0);
+  const std::string all = ReadText(early / "music.wav").substr(kWavHeader);
+  const std::string part = ReadText(late / "music.wav").substr(kWavHeader);
+  ASSERT_GT(part.size(), 4096u);
+  const size_t at = all.find(part.substr(0, 4096));
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(at % 4, 0u);
+  const size_t overlap = std::min(part.size(), all.size() - at);
+  EXPECT_GT(overlap, part.size() / 2);
+  EXPECT_TRUE(all.compare(at, overlap, part, 0, overlap) == 0);
+  // Where the music reaches 5:0, give or take the 64-sample steps positions are noted in.
+  EXPECT_NEAR(double(at / 4), RangeSeconds({4, 48}, {5, 0}) * kRate, 64.0);
+}
+
+TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
+  const fs::path full = dir_.Path() / "full";
+  fs::create_directories(full);
+  const std::string keep = dir_.Write("full/keep.txt", {'k'});
+  const std::string file = dir_.Write("plain", {'p'});
+  const std::vector<std::string> shortRange = Range("5:0", "5:4");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {"folder not empty", Record(full, shortRange), "the folder is not empty."},
+      {"file as folder", Record(file, shortRange), "exists and is not a folder."},
+      {"empty range", Record("out", Range("5:8", "5:8")), "--start must come before --end"},
+      {"backwards range", Record("out", Range("6:0", "5:8")), "--start must come before --end"},
+      {"after the show", Record("out", Range("5:0", "45:0")), "--end cannot be after 44:1"},
+      {"not a position", Record("out", Range("5", "6:0")), "--start needs ORDER:ROW"},
+      {"too large", Record("out", Range("5:0", "6:256")), "--end needs ORDER:ROW"},
+      {"no such row", Record("out", Range("5:200", "6:0")), " data\\module.xm has no position 5:200."},
+      {"no fps", {"--record", "out", "--fps", "0"}, "--fps needs a whole number from 1 to 1000"},
+      {"fps alone", {"--fps", "30"}, "--fps goes with --record"},
+      {"no such row, in a window", {"--start", "5:200"}, " data\\module.xm has no position 5:200."},
+      {"both", {"--record", "out", "--timedemo"}, "--record and --timedemo cannot be combined"},
+      {"no name", {"--record"}, "--record needs a video file or a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ShowRun run = Run(c.arguments);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(FolderEntries(full), std::vector<fs::path>{"keep.txt"});
+  EXPECT_EQ(ReadText(keep), "k");
+  EXPECT_FALSE(fs::exists(dir_.Path() / "out"));
+}
+
+TEST_F(RecordTest, VideoWithoutFfmpegIsRefusedBeforeAnythingIsDrawn) {
+  const fs::path noFfmpeg = dir_.Path() / "bin";
+  fs::create_directories(noFfmpeg);
+  std::string padded = ":";
+  padded.append(noFfmpeg.string()).append(":");  // empty entries are not the working directory
+  for (const std::string& path : {std::string(), noFfmpeg.string(), padded}) {
+    SCOPED_TRACE(path);
+    const ShowRun run = Run(Record("show.mp4", Range("5:0", "5:4")), path);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_NE(run.output.find(" cannot record [show.mp4]: ffmpeg was not found on PATH."), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("loading"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_.Path() / "show.mp4"));
+  }
+}
+
+// A name that ffmpeg would take for an option stays a file name.
+TEST_F(RecordTest, VideoThroughFfmpegUnderAnOddName) {
+  const char* ffmpeg = "/usr/bin/ffmpeg";
+  if (access(ffmpeg, X_OK) != 0) GTEST_SKIP() << "no ffmpeg on this machine";
+  const ShowRun run = Run(Record("-n.mp4", Range("5:0", "5:4")));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string video = ReadText(dir_.Path() / "-n.mp4");
+  ASSERT_GT(video.size(), 8u);
+  EXPECT_EQ(video.substr(4, 4), "ftyp");
+}
+
+}  // namespace
