@@ -69,6 +69,27 @@ TEST_F(ClipTest, SidePlanesSitJustInsideTheDrawingWindow) {
   EXPECT_NEAR(std::atan2(renderer.planes[3].normal.z, renderer.planes[3].normal.y), 0.282157, 1e-6);
 }
 
+// Sines and cosines of the side angles are the float just below the exact value (the
+// show rounds down), never one unit off: at these focal lengths the float functions
+// miss by one, which moves a plane enough to pick a neighbouring texel.
+TEST_F(ClipTest, PlaneNormalsAreTheExactSinesAndCosinesRoundedOnce) {
+  auto roundedOnce = [](float stored, double exact) {
+    return double(stored) <= exact && double(std::nextafter(stored, INFINITY)) > exact;
+  };
+  for (float focal : {129.0f, 171.0f, 176.0f, 184.0f, 400.0f}) {
+    SCOPED_TRACE(focal);
+    scene.focalLength = focal;
+    SetupFrustum(renderer);
+    const double a = float(std::atan2(double(kWindowHalfWidth), double(focal)) - 0.0001);
+    const double b = float(std::atan2(double(kWindowHalfHeight), double(focal)) - 0.0001);
+    EXPECT_TRUE(roundedOnce(renderer.planes[1].normal.x, std::cos(a)));
+    EXPECT_TRUE(roundedOnce(renderer.planes[1].normal.z, std::sin(a)));
+    EXPECT_TRUE(roundedOnce(renderer.planes[3].normal.y, std::cos(b)));
+    EXPECT_TRUE(roundedOnce(renderer.planes[3].normal.z, std::sin(b)));
+    EXPECT_EQ(renderer.planes[4].normal.y, -renderer.planes[3].normal.y);
+  }
+}
+
 TEST_F(ClipTest, TriangleInsideComesOutUnchanged) {
   const CVERTEX a = Classified({0, 10, 100}, 1, 2), b = Classified({-10, 0, 100}, 3, 4),
                 c = Classified({10, 0, 100}, 5, 6);
