@@ -59,13 +59,26 @@ bool DecodeScanLine(RunLengthSource& source, uint8_t* line, uint32_t length) {
   return true;
 }
 
-// A 10-byte file must not make the loader allocate gigabytes: refuse a picture
-// whose decoded size could not come from the bytes at hand. Valid pictures, however
-// flat, always pass, since their lines are never shorter than their width.
-bool SizeIsPlausible(const PcxHeader& header, size_t dataBytes) {
-  const uint64_t lineBytes = std::max<uint64_t>(header.LineLength(), uint64_t(header.Width()));
-  const uint64_t decodedBytes = lineBytes * uint64_t(header.Height());
+// A 10-byte file must not make the loader decode gigabytes of lines: refuse a
+// picture whose scan lines could not come from the bytes at hand. Valid pictures,
+// however flat, always pass. Columns past the end of a line are not data: a picture
+// wider than its lines keeps them 0 and needs no bytes for them.
+bool DataIsLongEnough(const PcxHeader& header, size_t dataBytes) {
+  const uint64_t decodedBytes = uint64_t(header.LineLength()) * uint64_t(header.Height());
   return decodedBytes * kRunPairSize <= uint64_t(dataBytes) * kPcxLongestRun;
+}
+
+// The zero columns of a picture wider than its lines cost no data, so without a
+// limit a header of 896 bytes could ask for a 16 GB pixel block. A picture whose
+// pixels the data could describe has no limit but memory; the others are held to
+// kMaxUndescribedPixels.
+constexpr uint64_t kMaxUndescribedPixels = uint64_t(1) << 24;
+
+bool PixelBlockIsPlausible(const PcxHeader& header, size_t dataBytes) {
+  const uint64_t pixels = uint64_t(header.Width()) * uint64_t(header.Height());
+  if (pixels <= kMaxUndescribedPixels) return true;
+  const uint64_t lineBytes = std::max<uint64_t>(header.LineLength(), uint64_t(header.Width()));
+  return lineBytes * uint64_t(header.Height()) * kRunPairSize <= uint64_t(dataBytes) * kPcxLongestRun;
 }
 
 void CheckHeader(std::string_view name, const PcxHeader& header) {
@@ -149,7 +162,10 @@ void DecodePcx(std::string_view name, std::span<const uint8_t> file, Bitmap& bit
     dataEnd -= kPcxPaletteSize;
   }
   const RunLengthSource source{file.data() + kPcxHeaderSize, file.data() + dataEnd};
-  if (!SizeIsPlausible(header, dataEnd - kPcxHeaderSize)) FailPicture(name, "]: truncated image data");
+  if (!DataIsLongEnough(header, dataEnd - kPcxHeaderSize)) FailPicture(name, "]: truncated image data");
+  if (!PixelBlockIsPlausible(header, dataEnd - kPcxHeaderSize)) {
+    FailPicture(name, "]: picture far larger than its image data");
+  }
 
   bitmap.width = header.Width();
   bitmap.height = header.Height();

@@ -141,18 +141,28 @@ TEST_F(PcxTest, TrueColourTakesRedGreenBlueFromTheThreePlanes) {
   EXPECT_EQ(b.pixels[3], 0x00285078u);
 }
 
+// Lines shorter than the picture is wide leave the rest of each row 0. The data only
+// has to hold the lines, however well they compress: each plane here is one run of
+// 63 and one literal, far fewer bytes than the picture has pixels.
 TEST_F(PcxTest, PixelsNoLineReachesStayBlackInBothPaths) {
+  constexpr int kWidth = 320, kHeight = 4, kLine = 64;
   for (uint8_t planes : {uint8_t(1), uint8_t(3)}) {
+    SCOPED_TRACE(int(planes));
     PcxFields f;
-    f.width = 4;
+    f.width = kWidth;
+    f.height = kHeight;
     f.planes = planes;
-    f.bytesPerLine = 2;  // narrower than the picture
-    const std::vector<uint8_t> data(2u * planes, 0x21);
+    f.bytesPerLine = kLine;
+    std::vector<uint8_t> data;
+    for (int i = 0; i < kHeight * planes; ++i) data.insert(data.end(), {0xFF, 0x21, 0x21});
     Bitmap b = Load(Pcx(f, data));
-    ASSERT_EQ(b.pixels.size(), 4u);
-    EXPECT_NE(b.pixels[1], 0u) << int(planes);
-    EXPECT_EQ(b.pixels[2], 0u) << int(planes);
-    EXPECT_EQ(b.pixels[3], 0u) << int(planes);
+    ASSERT_EQ(b.pixels.size(), size_t(kWidth * kHeight));
+    const uint32_t lit = planes == 1 ? PaletteColour(0x21) : 0x00212121u;
+    for (int y = 0; y < kHeight; ++y) {
+      EXPECT_EQ(b.pixels[y * kWidth + kLine - 1], lit);
+      EXPECT_EQ(b.pixels[y * kWidth + kLine], 0u);
+      EXPECT_EQ(b.pixels[y * kWidth + kWidth - 1], 0u);
+    }
   }
 }
 
@@ -179,6 +189,11 @@ TEST_F(PcxTest, BadFilesEndWithAMessageNamingTheFile) {
     f.height = 65535;
     f.bytesPerLine = 0;
   });
+  PcxFields hugeLines = huge;
+  hugeLines.bytesPerLine = 65535;
+  // A literal byte per line is data enough for lines of one byte, not for the pixels.
+  PcxFields wide = huge;
+  wide.bytesPerLine = 1;
   const Case cases[] = {
       {Pcx(with([](PcxFields& f) { f.manufacturer = 11; }), twoPixels), "]: unsupported Manufacturer"},
       {Pcx(with([](PcxFields& f) { f.version = 3; }), twoPixels), "]: unsupported Version"},
@@ -193,11 +208,13 @@ TEST_F(PcxTest, BadFilesEndWithAMessageNamingTheFile) {
       {noPalette, "]: truncated palette"},
       {Pcx(tall, {1, 2, 0xC2}), "]: truncated image data"},
       {Pcx(with([](PcxFields& f) { f.planes = 3; }), {1, 2, 3, 4, 5}), "]: truncated image data"},
-      {Pcx(huge, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), "]: truncated image data"},
+      {Pcx(hugeLines, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), "]: truncated image data"},
+      {Pcx(huge, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), "]: picture far larger than its image data"},
+      {Pcx(wide, std::vector<uint8_t>(65535, 1)), "]: picture far larger than its image data"},
   };
   const std::string path = dir_.File("bad.pcx");
   for (const Case& c : cases) {
-    EXPECT_EQ(FailureOf(c.file), "[" + path + c.message);
+    EXPECT_EQ(FailureOf(c.file), "[" + path + c.message) << &c - cases;
   }
   EXPECT_EQ(FatalCapture::MessageOf([] { Bitmap b("data\\gfx\\nothere.pcx"); }),
             "[data\\gfx\\nothere.pcx]: file not found.");
