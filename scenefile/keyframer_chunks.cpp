@@ -102,11 +102,13 @@ void PositionTrack() {
   }
   for (uint32_t i = 0; i < header.keyCount; ++i) {
     const uint32_t frame = ReadKeyHeader();
-    const VECTOR value = ReadPoint();
-    if (track) {
-      track->keyFrames[i] = frame;
-      track->keys[i] = value;
+    // Only kept values must be finite: a light's track may hold anything.
+    if (!track) {
+      Skip(kPointBytes);
+      continue;
     }
+    track->keyFrames[i] = frame;
+    track->keys[i] = ReadPoint();
   }
 }
 
@@ -119,11 +121,12 @@ void RotationTrack() {
   }
   for (uint32_t i = 0; i < header.keyCount; ++i) {
     const uint32_t frame = ReadKeyHeader();
-    const float angle = ReadFiniteFloat();
-    const VECTOR axis = ReadPoint();
     if (!track) {
+      Skip(kFloatBytes + kPointBytes);
       continue;
     }
+    const float angle = ReadFiniteFloat();
+    const VECTOR axis = ReadPoint();
     track->keyFrames[i] = frame;
     // The file turns each key relative to the one before; stored keys are absolute.
     const QUAT turn = FromAxisAngle(angle, axis.x, axis.y, axis.z);

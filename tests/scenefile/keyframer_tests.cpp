@@ -1,5 +1,6 @@
 // The keyframer part of the reader: nodes, tracks, the node kind between files.
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "scene_fixture.h"
@@ -227,6 +228,37 @@ TEST_F(KeyframerTest, AMeshNodeNamingNoObjectHasItsTracksDropped) {
   ASSERT_EQ(box.positionTrack.keyCount, 1u);
   ExpectVector(box.positionTrack.keys[0], 1, 1, 1);
   EXPECT_EQ(box.rotationTrack.keyCount, 0u);
+}
+
+// Only values the scene keeps must be finite: a light's track, a dummy node's or a
+// camera's rotation may hold anything, since the reader passes them by.
+TEST_F(KeyframerTest, NonFiniteValuesInDroppedTracksDoNotRejectTheFile) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    uint16_t node;
+    const char* nodeName;
+    uint16_t track;
+    std::vector<float> value;
+  };
+  const Case cases[] = {
+      {"omni light position", tds::kOmniNode, "Omni01", tds::kPositionTrack, {nan, 0, 0}},
+      {"dummy node position", tds::kMeshNode, "$$$DUMMY", tds::kPositionTrack, {0, inf, 0}},
+      {"dummy node rotation", tds::kMeshNode, "$$$DUMMY", tds::kRotationTrack, {inf, 0, 1, 0}},
+      {"camera rotation", tds::kCameraNode, "Camera01", tds::kRotationTrack, {0, nan, nan, nan}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSceneReader();
+    const auto file = FileWithKeyframer({MakeCube("box")}, [&](ChunkWriter& w) {
+      Node(w, c.node, c.nodeName, [&] { RawTrack(w, c.track, 0, {{0, 0, c.value}}); });
+      Node(w, tds::kMeshNode, "box", [&] { RawTrack(w, tds::kPositionTrack, 0, {{0, 0, {1, 2, 3}}}); });
+    });
+    const Scene scene = Load(file);
+    ASSERT_EQ(scene.objects[0].positionTrack.keyCount, 1u);
+    ExpectVector(scene.objects[0].positionTrack.keys[0], 1, 3, 2);
+  }
 }
 
 // The show's data is made to be loaded in order: a file may leave the node kind to
