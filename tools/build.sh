@@ -21,6 +21,7 @@ packages=(
   libsdl2-dev libopenmpt-dev openmpt123
   libfreetype-dev fonts-dejavu-core libpng-dev libpixman-1-dev
   imagemagick netpbm ffmpeg xvfb sox
+  assimp-utils lib3ds-dev
 )
 
 missing=()

@@ -20,7 +20,7 @@ namespace {
 // The screenshot checks run inside a fresh X server: the outer test starts this
 // program again under xvfb-run with only the inner tests and this variable set.
 constexpr const char* kInnerVariable = "SHOW_DISPLAY_XVFB_INNER";
-constexpr const char* kInnerFilter = "--gtest_filter=WindowDisplayInXvfb.*";
+constexpr const char* kInnerFilter = "--gtest_filter=RunInsideXvfbWindowDisplay.*";
 // Without -noreset the server restarts whenever its last client leaves, and the next
 // window opened in that moment finds no display.
 
@@ -186,7 +186,7 @@ TEST(WindowDisplay, ShowsEveryDepthInXvfb) {
   EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
 }
 
-class WindowDisplayInXvfb : public testing::Test {
+class RunInsideXvfbWindowDisplay : public testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv(kInnerVariable)) {
@@ -195,7 +195,7 @@ class WindowDisplayInXvfb : public testing::Test {
   }
 };
 
-TEST_F(WindowDisplayInXvfb, FourRequestsShowTheirConversion) {
+TEST_F(RunInsideXvfbWindowDisplay, FourRequestsShowTheirConversion) {
   const std::pair<int32_t, DisplayDepth> requests[] = {
       {kRequestTrueColor, DisplayDepth::kTrueColor},
       {kRequestHighColor, DisplayDepth::kRgb565},
@@ -216,7 +216,7 @@ TEST_F(WindowDisplayInXvfb, FourRequestsShowTheirConversion) {
   }
 }
 
-TEST_F(WindowDisplayInXvfb, ArgumentsGiveTheWindowItsSizeAndFormat) {
+TEST_F(RunInsideXvfbWindowDisplay, ArgumentsGiveTheWindowItsSizeAndFormat) {
   const char* arguments[] = {"show", "nosound", "640", "480", "RGB555"};
   std::unique_ptr<DisplayConsole> console = CreateWindowDisplay(5, arguments);
   ASSERT_TRUE(console->IsOpen());
@@ -228,7 +228,7 @@ TEST_F(WindowDisplayInXvfb, ArgumentsGiveTheWindowItsSizeAndFormat) {
   ExpectShowsPicture(*shot, surface, DisplayDepth::kRgb555, 2);
 }
 
-TEST_F(WindowDisplayInXvfb, KeyPressAndCloseRequestAreSeenNotTaken) {
+TEST_F(RunInsideXvfbWindowDisplay, KeyPressAndCloseRequestAreSeenNotTaken) {
   std::unique_ptr<DisplayConsole> console = CreateWindowDisplay(0, nullptr);
   ASSERT_TRUE(console->Open(kSurfaceWidth, kSurfaceHeight, kRequestHighColor));
   console->CreateSurface();
