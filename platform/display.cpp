@@ -40,8 +40,12 @@ void DisplayConsole::OpenFromArguments(int argc, const char* const* argv) {
   if (!wanted.given) {
     return;
   }
+  if (!wanted.ignored.empty()) {
+    std::fprintf(stderr, "display: \"%s\" not understood, ignored\n", wanted.ignored.c_str());
+  }
   if (!wanted.mode) {
-    std::fprintf(stderr, "display: \"%s\" is not WIDTH HEIGHT FORMAT\n", wanted.text.c_str());
+    std::fprintf(stderr, "display: \"%s\" is not WIDTH HEIGHT FORMAT (WIDTH and HEIGHT from 1 to %d)\n",
+                 wanted.text.c_str(), kLargestDisplaySide);
     return;
   }
   OpenDepth(wanted.mode->width, wanted.mode->height, wanted.mode->depth, false);

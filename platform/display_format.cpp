@@ -7,8 +7,8 @@
 
 namespace {
 
-// Larger than any screen; keeps the window arithmetic far from overflow.
-constexpr int kMaxDisplaySide = 16384;
+// As large as a desktop shows: a 16384x16384 window would take 1 GB of pixels.
+constexpr int kMaxDisplaySide = kLargestDisplaySide;
 constexpr int kArgumentCount = 3;
 
 struct NamedFormat {
@@ -88,19 +88,27 @@ bool IsSoundOffArgument(std::string_view argument) { return EqualIgnoringCase(ar
 
 DisplayArguments ParseDisplayArguments(int argc, const char* const* argv) {
   std::array<std::string_view, kArgumentCount> wanted;
-  int found = 0;
-  for (int i = 1; i < argc && found < kArgumentCount; ++i) {
-    std::string_view argument = argv[i];
-    if (!IsSoundOffArgument(argument)) {
-      wanted[found++] = argument;
-    }
-  }
   DisplayArguments result;
+  int found = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (IsSoundOffArgument(argument)) {
+      continue;
+    }
+    std::string& into = found < kArgumentCount ? result.text : result.ignored;
+    if (!into.empty()) {
+      into += ' ';
+    }
+    into += argument;
+    if (found < kArgumentCount) {
+      wanted[found] = argument;
+    }
+    ++found;
+  }
+  result.given = found > 0;
   if (found < kArgumentCount) {
     return result;
   }
-  result.given = true;
-  result.text = std::string(wanted[0]) + " " + std::string(wanted[1]) + " " + std::string(wanted[2]);
   std::optional<int> width = ParseSide(wanted[0]);
   std::optional<int> height = ParseSide(wanted[1]);
   std::optional<DisplayDepth> depth = DepthForFormatArgument(wanted[2]);

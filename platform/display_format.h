@@ -59,11 +59,14 @@ struct DisplayMode {
 
 // WIDTH HEIGHT FORMAT from the program's arguments. Arguments equal to "nosound" (any
 // letter case) belong to the music player and are passed over, so "nosound 640 480
-// RGB565" asks for a display too; arguments after the third are not looked at.
+// RGB565" asks for a display too. Fewer than three make no mode; any after the third
+// are not used and are kept in `ignored`, so both can be reported.
+constexpr int kLargestDisplaySide = 8192;  // WIDTH and HEIGHT run from 1 to this
 struct DisplayArguments {
-  bool given = false;               // at least three arguments were there
+  bool given = false;               // there was at least one
   std::optional<DisplayMode> mode;  // empty when they do not make a mode
-  std::string text;                 // the three as written, for messages
+  std::string text;                 // the first three (or fewer) as written, for messages
+  std::string ignored;              // those after the third
 };
 DisplayArguments ParseDisplayArguments(int argc, const char* const* argv);
 

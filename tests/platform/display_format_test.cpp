@@ -54,19 +54,28 @@ TEST(DisplayFormat, ArgumentsMakeAMode) {
 
 TEST(DisplayFormat, TooFewOrUnusableArguments) {
   EXPECT_FALSE(Parse({}).given);
-  EXPECT_FALSE(Parse({"640", "480"}).given);
-  EXPECT_FALSE(Parse({"nosound", "640", "480"}).given);
+  EXPECT_FALSE(Parse({"nosound", "NOSOUND"}).given);
 
+  // Given but no mode: each is reported as not WIDTH HEIGHT FORMAT.
   const std::vector<std::vector<const char*>> unusable = {
-      {"640", "480", "RGB666"}, {"640", "480", "9999"}, {"0", "480", "RGB565"},   {"640", "-480", "RGB565"},
-      {"640x", "480", "RGB565"}, {"", "480", "RGB565"}, {"99999", "480", "RGB565"}, {"640", "480", ""},
+      {"640", "480"},           {"nosound", "640", "480"}, {"-h"},
+      {"640", "480", "RGB666"}, {"640", "480", "9999"},    {"0", "480", "RGB565"},
+      {"640", "-480", "RGB565"}, {"640x", "480", "RGB565"}, {"", "480", "RGB565"},
+      {"8193", "480", "RGB565"}, {"640", "8193", "RGB565"}, {"99999", "480", "RGB565"},
+      {"640", "480", ""},
   };
   for (const auto& arguments : unusable) {
     DisplayArguments parsed = Parse(arguments);
-    EXPECT_TRUE(parsed.given);
+    EXPECT_TRUE(parsed.given) << parsed.text;
     EXPECT_FALSE(parsed.mode.has_value()) << parsed.text;
   }
   EXPECT_EQ(Parse({"640x", "480", "RGB565"}).text, "640x 480 RGB565");
+  EXPECT_EQ(Parse({"nosound", "320", "240"}).text, "320 240");
+
+  const DisplayArguments largest = Parse({"8192", "8192", "GREY8", "extra", "nosound", "more"});
+  ASSERT_TRUE(largest.mode.has_value());
+  EXPECT_EQ(largest.mode->width, kLargestDisplaySide);
+  EXPECT_EQ(largest.ignored, "extra more");
 }
 
 }  // namespace
