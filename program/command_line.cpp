@@ -13,10 +13,11 @@ const char* const kShowUsage =
     "music ends or a key is pressed.\n"
     "\n"
     "  nosound             no sound output; the music still drives the show (any letter case)\n"
-    "  WIDTH HEIGHT FORMAT open the display in this size and pixel format at once; FORMAT is\n"
-    "                      a number, a name such as ARGB8888, RGB565, GREY8, or one of\n"
-    "                      DIRECT, INDEXED, FAKEMODE. Without them the show asks for high\n"
-    "                      colour, and offers a choice of modes when that cannot be opened.\n"
+    "  WIDTH HEIGHT FORMAT open a WIDTH x HEIGHT window (each 1 to 8192) in this pixel\n"
+    "                      format at once; FORMAT is a number, a name such as ARGB8888,\n"
+    "                      RGB565, GREY8, or one of DIRECT, INDEXED, FAKEMODE. Without them\n"
+    "                      the show asks for high colour in a 960x720 window, and offers a\n"
+    "                      choice of modes when that cannot be opened.\n"
     "\n"
     "options:\n"
     "  --data DIR          read the show's files from DIR instead of data/ in the working\n"
@@ -65,13 +66,19 @@ std::optional<MusicPosition> ParsePosition(std::string_view text) {
   return MusicPosition{*order, *row};
 }
 
-// The option's value, or an error naming what it needed.
+// The option's value, or an error naming what it needed. A value starting with "--" is
+// the next option, not a value: "--record --fps 30" lacks its folder rather than
+// recording into one named --fps (a path that starts with "-" can be given as ./-x).
 const char* TakeValue(int argc, const char* const* argv, int& i, const char* needs, CommandLine& line) {
-  if (i + 1 == argc) {
+  if (i + 1 == argc || std::string_view(argv[i + 1]).starts_with("--")) {
     line.error = std::string(argv[i]) + " needs " + needs;
     return nullptr;
   }
   return argv[++i];
+}
+
+std::string PositionText(const MusicPosition& position) {
+  return std::to_string(position.order) + ":" + std::to_string(position.row);
 }
 
 // Options that only mean something together, checked once the whole line is read.
@@ -81,10 +88,10 @@ void CheckCombinations(CommandLine& line, bool fpsGiven) {
   } else if (fpsGiven && !line.recordTo) {
     line.error = "--fps goes with --record";
   } else if (line.end && PositionBefore(ShowEndPosition(), *line.end)) {
-    const MusicPosition last = ShowEndPosition();
-    line.error = "--end cannot be after ";
-    line.error.append(std::to_string(last.order)).append(":").append(std::to_string(last.row));
-    line.error.append(", where the show ends");
+    line.error = "--end cannot be after " + PositionText(ShowEndPosition()) + ", where the show ends";
+  } else if (line.start && !line.end && !PositionBefore(*line.start, ShowEndPosition())) {
+    line.error = "--start " + PositionText(*line.start) + " lies at or past the end of the show (" +
+                 PositionText(ShowEndPosition()) + ")";
   } else if (!PositionBefore(line.start.value_or(MusicPosition{}), line.end.value_or(ShowEndPosition()))) {
     line.error = "--start must come before --end";
   }

@@ -137,6 +137,10 @@ TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
       {"no such row, in a window", {"--start", "5:200"}, " data\\module.xm has no position 5:200."},
       {"both", {"--record", "out", "--timedemo"}, "--record and --timedemo cannot be combined"},
       {"no name", {"--record"}, "--record needs a video file or a folder"},
+      {"next option as the name", {"--record", "--fps", "30"}, "--record needs a video file or a folder"},
+      {"next option as the folder", {"--data", "--timedemo"}, "--data needs a folder"},
+      {"next option as the start", {"--start", "--end", "5:0"}, "--start needs ORDER:ROW"},
+      {"start past the show", {"--start", "99:0"}, "--start 99:0 lies at or past the end of the show (44:1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +151,31 @@ TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
   EXPECT_EQ(FolderEntries(full), std::vector<fs::path>{"keep.txt"});
   EXPECT_EQ(ReadText(keep), "k");
   EXPECT_FALSE(fs::exists(dir_.Path() / "out"));
+  EXPECT_FALSE(fs::exists(dir_.Path() / "--fps"));
+}
+
+// Display arguments the show cannot use are named on standard error, and the show
+// goes on in its default mode.
+TEST_F(RecordTest, DisplayArgumentsNotUnderstoodAreNamed) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{"320", "240"}, "display: \"320 240\" is not WIDTH HEIGHT FORMAT"},
+      {{"-h"}, "display: \"-h\" is not WIDTH HEIGHT FORMAT"},
+      {{"8193", "240", "DIRECT"},
+       "display: \"8193 240 DIRECT\" is not WIDTH HEIGHT FORMAT (WIDTH and HEIGHT from 1 to 8192)"},
+      {{"320", "240", "DIRECT", "extra"}, "display: \"extra\" not understood, ignored"},
+  };
+  int folder = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> arguments = Record(dir_.Path() / std::to_string(folder++), Range("5:0", "5:1"));
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ShowRun run = Run(arguments);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+  }
 }
 
 TEST_F(RecordTest, VideoWithoutFfmpegIsRefusedBeforeAnythingIsDrawn) {
