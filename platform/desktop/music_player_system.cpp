@@ -80,7 +80,11 @@ class SystemMusicPlayer final : public MusicPlayer {
         Close();
         return false;
       }
-      SaveAudioChoice(edited, remembered);
+      if (!SaveAudioChoice(edited, remembered)) {
+        std::fprintf(stderr, "sound set-up: the choice cannot be remembered in %s; the screen comes back next time\n",
+                     remembered.empty() ? "a config folder (neither XDG_CONFIG_HOME nor HOME is set)"
+                                        : remembered.c_str());
+      }
       choice = edited;
     }
     if (choice) ApplyAudioChoice(*choice, chosen);

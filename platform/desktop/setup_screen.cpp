@@ -10,12 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string_view>
 
 namespace {
 
 constexpr char kConfigFolder[] = "glion_show";
 constexpr char kConfigFile[] = "audio.conf";
+// Every line of a saved choice, in the order they are written.
+constexpr const char* kSavedKeys[] = {"device", "rate", "stereo", "16bit", "interpolation"};
 constexpr std::array<int32_t, 5> kRates = {11025, 22050, 32000, 44100, 48000};
 constexpr int32_t kLowestRate = 8000;
 constexpr int32_t kHighestRate = 192000;
@@ -196,10 +199,14 @@ std::filesystem::path AudioChoicePath() {
 }
 
 std::optional<AudioChoice> LoadAudioChoice(const std::filesystem::path& path) {
-  if (path.empty()) return std::nullopt;
+  // Only a whole file as SaveAudioChoice writes it is a choice: an empty file, a
+  // folder or one cut short by a full disk would otherwise hide the screen for good.
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return std::nullopt;
   std::ifstream file(path);
   if (!file) return std::nullopt;
   AudioChoice choice;
+  std::set<std::string> seen;
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');
@@ -222,6 +229,11 @@ std::optional<AudioChoice> LoadAudioChoice(const std::filesystem::path& path) {
       good = ParseFlag(value, choice.interpolation);
     }
     if (!good) return std::nullopt;
+    seen.insert(key);
+  }
+  if (file.bad()) return std::nullopt;
+  for (const char* key : kSavedKeys) {
+    if (!seen.contains(key)) return std::nullopt;
   }
   return choice;
 }
@@ -231,9 +243,11 @@ bool SaveAudioChoice(const AudioChoice& choice, const std::filesystem::path& pat
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   std::ofstream file(path, std::ios::trunc);
-  file << "device=" << choice.device << "\nrate=" << choice.mixingRate << "\nstereo=" << choice.stereo
-       << "\n16bit=" << choice.sixteenBit << "\ninterpolation=" << choice.interpolation << "\n";
-  return bool(file.flush());
+  file << kSavedKeys[0] << "=" << choice.device << "\n" << kSavedKeys[1] << "=" << choice.mixingRate << "\n"
+       << kSavedKeys[2] << "=" << choice.stereo << "\n" << kSavedKeys[3] << "=" << choice.sixteenBit << "\n"
+       << kSavedKeys[4] << "=" << choice.interpolation << "\n";
+  file.close();
+  return !file.fail();
 }
 
 bool RunSetupScreen(const std::vector<std::string>& devices, AudioChoice& choice, int in, int out) {

@@ -95,12 +95,21 @@ TEST(SetupScreen, RemembersTheChoice) {
   ASSERT_TRUE(SaveAudioChoice(choice, path));
   EXPECT_EQ(LoadAudioChoice(path), choice);
 
-  // A damaged file counts as no choice: the screen comes back.
-  for (const char* text : {"rate=abc\n", "rate=100\n", "stereo=2\n", "16bit=\n", "no equals sign\n"}) {
+  // A damaged or partial file counts as no choice: the screen comes back.
+  for (const char* text : {"rate=abc\n", "rate=100\n", "stereo=2\n", "16bit=\n", "no equals sign\n", "",
+                           "device=\nrate=44100\nstereo=1\n16bit=1\n"}) {
     SCOPED_TRACE(text);
     std::ofstream(path) << text;
     EXPECT_FALSE(LoadAudioChoice(path));
   }
+  // So do a folder in its place and a file that cannot be read.
+  std::filesystem::remove(path);
+  std::filesystem::create_directories(path);
+  EXPECT_FALSE(LoadAudioChoice(path));
+  EXPECT_FALSE(SaveAudioChoice(choice, path));
+  const std::filesystem::path plain = dir.Path() / "plain";
+  std::ofstream(plain) << "x";
+  EXPECT_FALSE(SaveAudioChoice(choice, plain / "below a file"));
 }
 
 TEST(SetupScreen, ChoiceLivesUnderTheConfigHome) {
@@ -190,6 +199,7 @@ TEST_F(SetupScreenTerminal, PlayerAsksTheFirstTimeAndWhenToldTo) {
     int32_t setupScreen;
     const char* keys;
     bool initialised;
+    bool unwritable = false;  // the config home is a plain file
   } cases[] = {
       {"first run, Esc", false, false, 1, "\x1b", false},
       {"first run, Enter", false, false, 1, "\r", true},
@@ -197,8 +207,12 @@ TEST_F(SetupScreenTerminal, PlayerAsksTheFirstTimeAndWhenToldTo) {
       {"remembered, IMSSETUP", true, true, 1, "\x1b", false},
       {"screen switched off", false, false, 0, "\x1b", true},
       {"screen switched off, IMSSETUP", false, true, 0, "\x1b", false},
+      {"nowhere to remember it", false, false, 1, "\r", true, true},
   };
   const std::filesystem::path remembered = dir.Path() / "glion_show" / "audio.conf";
+  const std::filesystem::path plainFile = dir.Path() / "plain";
+  std::ofstream(plainFile) << "x";
+  const std::filesystem::path errors = dir.Path() / "errors.txt";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(remembered);
@@ -215,10 +229,11 @@ TEST_F(SetupScreenTerminal, PlayerAsksTheFirstTimeAndWhenToldTo) {
       setsid();
       ioctl(slave_, TIOCSCTTY, 0);
       const int devnull = open("/dev/null", O_WRONLY);
+      const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(slave_, STDIN_FILENO);
       dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-      setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+      dup2(errorFile, STDERR_FILENO);
+      setenv("XDG_CONFIG_HOME", c.unwritable ? plainFile.c_str() : dir.Path().c_str(), 1);
       setenv("SDL_AUDIODRIVER", "disk", 1);
       setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
       if (c.imssetup) {
@@ -237,7 +252,12 @@ TEST_F(SetupScreenTerminal, PlayerAsksTheFirstTimeAndWhenToldTo) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status) == 0, c.initialised);
-    EXPECT_EQ(std::filesystem::exists(remembered), c.remembered || c.keys[0] == '\r');
+    EXPECT_EQ(std::filesystem::exists(remembered), c.remembered || (c.keys[0] == '\r' && !c.unwritable));
+    std::ifstream errorText(errors);
+    const std::string said((std::istreambuf_iterator<char>(errorText)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said.find("the choice cannot be remembered in " + plainFile.string()) != std::string::npos,
+              c.unwritable)
+        << said;
     ExpectCooked();
   }
 }
