@@ -1,10 +1,12 @@
 #include "program/record.h"
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -24,13 +26,51 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 constexpr int kSecondsPerMinute = 60;
 constexpr int64_t kFramesBeforeEstimate = 10;
 
-// The message, with the path in brackets where "{}" stands.
-[[noreturn]] void Fail(std::string_view text, const std::filesystem::path& path) {
+// The text with the path in brackets where "{}" stands.
+std::string WithPath(std::string_view text, const std::filesystem::path& path) {
   const size_t at = text.find("{}");
   std::string message(text.substr(0, at));
   message.append("[").append(path.string()).append("]").append(text.substr(at + 2));
-  Fatal(message);
+  return message;
 }
+
+[[noreturn]] void Fail(std::string_view text, const std::filesystem::path& path) { Fatal(WithPath(text, path)); }
+
+// Ctrl-C or SIGTERM while frames are being written: the frame in hand is finished,
+// then the recording stops the way a failed write does, leaving only whole files.
+// Before the first frame nothing is written yet, and the signals keep their usual
+// effect.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void NoteStopSignal(int signal) { stopSignal = signal; }
+
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = &NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previousInterrupt_);
+    sigaction(SIGTERM, &action, &previousTerminate_);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &previousInterrupt_, nullptr);
+    sigaction(SIGTERM, &previousTerminate_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  // "SIGINT" or "SIGTERM" once one came, empty before.
+  static std::string Caught() {
+    if (stopSignal == 0) return {};
+    return stopSignal == SIGINT ? "SIGINT" : "SIGTERM";
+  }
+
+ private:
+  struct sigaction previousInterrupt_ {};
+  struct sigaction previousTerminate_ {};
+};
 
 // A folder to record into: made when missing, refused when it holds anything.
 void PrepareFolder(const std::filesystem::path& folder) {
@@ -102,33 +142,58 @@ class Progress {
   double fraction_ = 0.0;
 };
 
+// music.wav of a recording that cannot go on: its header finished for the sound
+// written so far, or the file removed when even that fails. Says which.
+std::string SettleSound(WavWriter& wav, const std::filesystem::path& soundPath) {
+  if (!wav.IsOpen()) return {};
+  if (wav.Close()) return WithPath(" {} holds the sound written so far.", soundPath);
+  std::error_code error;
+  std::filesystem::remove(soundPath, error);
+  return WithPath(" {} was removed.", soundPath);
+}
+
 int RecordToFolder(const CommandLine& line, const std::filesystem::path& folder) {
   OfflineShow show(line.fps, true, line.start, line.end);
   PrepareFolder(folder);
   Progress progress(show);
   WavWriter wav;
+  std::optional<StopSignals> signals;
   const std::filesystem::path soundPath = folder / kSoundFile;
+  int64_t frames = 0;
+  auto stop = [&](const std::string& message) {
+    std::fputc('\n', stderr);  // past the progress line
+    Fatal(message + SettleSound(wav, soundPath));
+  };
+  auto stopWhenSignalled = [&] {
+    const std::string caught = StopSignals::Caught();
+    if (caught.empty()) return;
+    const std::string held = frames == 0 ? "no frames" : "frames 0 to " + std::to_string(frames - 1);
+    stop(WithPath(" recording stopped by " + caught + ": {} holds " + held + ".", folder));
+  };
   OfflineHooks hooks;
   hooks.onSound = [&](std::span<const int16_t> samples) {
-    if (!wav.Add(samples)) Fail(" could not write {}.", soundPath);
+    stopWhenSignalled();
+    if (!wav.Add(samples)) stop(WithPath(" could not write {}.", soundPath));
   };
   hooks.onFrame = [&](const OfflineFrame& frame) {
-    if (frame.index == 0 && !wav.Open(soundPath, show.SampleRate(), show.Channels())) {
-      Fail(" could not write {}.", soundPath);
+    if (frame.index == 0) {
+      if (!wav.Open(soundPath, show.SampleRate(), show.Channels())) stop(WithPath(" could not write {}.", soundPath));
+      signals.emplace();
     }
+    stopWhenSignalled();
     const std::filesystem::path path = FramePath(folder, frame.index);
-    if (!WritePng(path, frame.pixels, kFrameWidth, kFrameHeight)) Fail(" could not write {}.", path);
-    progress.Frame(frame);
-  };
-  int64_t frames = 0;
-  hooks.onFrame = [&, writeFrame = hooks.onFrame](const OfflineFrame& frame) {
-    writeFrame(frame);
+    if (!WritePng(path, frame.pixels, kFrameWidth, kFrameHeight)) stop(WithPath(" could not write {}.", path));
     frames = frame.index + 1;
+    progress.Frame(frame);
   };
   const int status = show.Run(int(line.showArguments.size()), line.showArguments.data(), hooks);
   if (status != 0) return status;
   if (frames == 0) Fail(" no frames to record into {}.", folder);
-  if (!wav.Close()) Fail(" could not write {}.", soundPath);
+  if (!wav.Close()) {
+    std::error_code error;
+    std::filesystem::remove(soundPath, error);
+    Fail(" could not write {}; it was removed.", soundPath);
+  }
   progress.Done();
   return 0;
 }
@@ -143,9 +208,18 @@ int RecordToVideo(const CommandLine& line, const std::filesystem::path& video) {
   OfflineShow show(line.fps, true, line.start, line.end);
   Progress progress(show);
   std::unique_ptr<VideoEncoder> encoder;
+  std::optional<StopSignals> signals;
+  auto stopWhenSignalled = [&] {
+    const std::string caught = StopSignals::Caught();
+    if (caught.empty() || !encoder) return;
+    const std::string removed = encoder->Abandon();
+    std::fputc('\n', stderr);  // past the progress line
+    Fail(" recording stopped by " + caught + ": {} was not finished" + removed + ".", video);
+  };
   std::vector<int16_t> early;  // sound before the first frame, when ffmpeg is not running yet
   OfflineHooks hooks;
   hooks.onSound = [&](std::span<const int16_t> samples) {
+    stopWhenSignalled();
     if (encoder) {
       encoder->AddSound(samples);
     } else {
@@ -156,7 +230,9 @@ int RecordToVideo(const CommandLine& line, const std::filesystem::path& video) {
     if (!encoder) {
       encoder = std::make_unique<VideoEncoder>(*ffmpeg, video, line.fps, show.SampleRate(), show.Channels());
       encoder->AddSound(early);
+      signals.emplace();
     }
+    stopWhenSignalled();
     encoder->AddFrame(frame.pixels);
     progress.Frame(frame);
   };

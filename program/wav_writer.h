@@ -1,7 +1,7 @@
 // wav_writer.h - signed 16-bit PCM into a WAV file, as it is rendered.
 //
-// The sizes in the header are written when the file is closed; a writer closed
-// early or dropped leaves a file whose header says it is empty.
+// The sizes in the header are written when the file is closed; a writer dropped
+// without Close leaves a file whose header says it is empty.
 //
 //   WavWriter wav;
 //   if (!wav.Open("music.wav", 44100, 2)) ...;
@@ -23,7 +23,10 @@ class WavWriter {
   bool Open(const std::filesystem::path& path, int sampleRate, int channels);
   // Interleaved samples, whole frames of `channels` each.
   bool Add(std::span<const int16_t> samples);
+  // Writes the header's sizes and closes; false (and nothing written) after any
+  // failed write, so a caller can remove the file.
   bool Close();
+  bool IsOpen() const { return file_ != nullptr; }
 
  private:
   std::FILE* file_ = nullptr;

@@ -20,6 +20,7 @@ extern char** environ;
 
 namespace {
 
+constexpr const char* kRemovedNote = "; the unfinished video was removed";
 constexpr const char* kOutputSize = "1280x960";  // 4x: every show pixel a 4x4 block
 constexpr const char* kScale = "scale=1280:960:flags=neighbor";
 // veryfast: 15 frames a second on a busy two-core machine, where fast made 10.
@@ -96,7 +97,8 @@ bool IsVideoName(const std::filesystem::path& path) {
 }
 
 VideoEncoder::VideoEncoder(const std::filesystem::path& ffmpeg, const std::filesystem::path& output,
-                           int framesPerSecond, int sampleRate, int channels) {
+                           int framesPerSecond, int sampleRate, int channels)
+    : output_(output), outputBefore_(Stamp(output)) {
   int video[2], sound[2];
   if (!MakePipe(video) || !MakePipe(sound)) Fatal(" could not make pipes for ffmpeg.");
   const std::string fps = std::to_string(framesPerSecond);
@@ -141,7 +143,10 @@ VideoEncoder::VideoEncoder(const std::filesystem::path& ffmpeg, const std::files
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // In a process group of its own, a Ctrl-C on the terminal reaches the show only,
+  // which then stops ffmpeg itself and removes the unfinished video.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   signal(SIGPIPE, SIG_IGN);
   const int failed = posix_spawn(&child_, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -210,7 +215,36 @@ void VideoEncoder::Pump(size_t videoLeft, bool drainSound) {
 void VideoEncoder::Broken() {
   finishing_ = true;  // nothing more goes in
   const std::string failure = Finish();
-  Fatal(" ffmpeg stopped taking the video (" + (failure.empty() ? std::string("it ended early") : failure) + ").");
+  Fatal(" ffmpeg stopped taking the video (" + (failure.empty() ? "it ended early" + RemoveOutput() : failure) +
+        ").");
+}
+
+std::string VideoEncoder::Abandon() {
+  if (child_ > 0) kill(child_, SIGKILL);
+  finishing_ = true;
+  // Finish removes what the killed ffmpeg left; one that had just finished leaves
+  // a whole video, which goes too, since the recording did not end.
+  const std::string failure = Finish();
+  const std::string removed = RemoveOutput();
+  return failure.ends_with(kRemovedNote) ? kRemovedNote : removed;
+}
+
+std::optional<VideoEncoder::OutputStamp> VideoEncoder::Stamp(const std::filesystem::path& path) {
+  std::error_code error;
+  OutputStamp stamp;
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  stamp.written = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return stamp;
+}
+
+std::string VideoEncoder::RemoveOutput() {
+  // A file that was there before and that ffmpeg never touched is the user's own.
+  const std::optional<OutputStamp> now = Stamp(output_);
+  std::error_code error;
+  if (!now || now == outputBefore_ || !std::filesystem::remove(output_, error)) return {};
+  return kRemovedNote;
 }
 
 std::string VideoEncoder::Finish() {
@@ -234,5 +268,6 @@ std::string VideoEncoder::Finish() {
   } while (waited < 0 && errno == EINTR);
   child_ = -1;
   if (waited < 0) return "ffmpeg could not be waited for";
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : StatusText(status);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  return StatusText(status) + RemoveOutput();
 }

@@ -43,8 +43,11 @@ class VideoEncoder {
   void AddFrame(const uint32_t* pixels);  // 320x240 of 0x00RRGGBB
 
   // Ends both streams and waits for ffmpeg: empty when it made the file, otherwise
-  // what went wrong.
+  // what went wrong; a file it left unfinished is removed, and the text says so.
   std::string Finish();
+  // Stops ffmpeg at once and removes the unfinished file (an interrupted recording);
+  // returns what RemoveOutput says.
+  std::string Abandon();
 
  private:
   // One pipe into ffmpeg and the bytes still waiting for it.
@@ -62,6 +65,20 @@ class VideoEncoder {
   // (and, when `drainSound`, no sound) are pending.
   void Pump(size_t videoLeft, bool drainSound);
   [[noreturn]] void Broken();
+
+  // Size and change time of a file: ffmpeg's output is removed on failure, but a file
+  // of that name that ffmpeg never touched is left alone.
+  struct OutputStamp {
+    uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    bool operator==(const OutputStamp&) const = default;
+  };
+  static std::optional<OutputStamp> Stamp(const std::filesystem::path& path);
+  // "; the unfinished video was removed" when it was, otherwise empty.
+  std::string RemoveOutput();
+
+  std::filesystem::path output_;
+  std::optional<OutputStamp> outputBefore_;
 
   pid_t child_ = -1;
   Stream video_;

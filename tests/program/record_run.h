@@ -5,12 +5,15 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -31,9 +34,17 @@ inline std::string ReadText(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// What a test may change about the run: where standard output goes (a file of the
+// run's own by default), something to do to the running program, a file size limit.
+struct ShowRunSetting {
+  std::optional<std::string> standardOutput;  // a path such as "/dev/full"
+  std::function<void(pid_t)> whileRunning;
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // beyond it a write fails (SIGXFSZ ignored)
+};
+
 // The show program with the generated data, in `workDir`; `path` replaces PATH.
 inline ShowRun RunShowProgram(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
-                              std::optional<std::string> path = std::nullopt) {
+                              std::optional<std::string> path = std::nullopt, const ShowRunSetting& setting = {}) {
   std::vector<std::string> all = {std::string(SHOW_BIN_DIR) + "/show", "--data", GeneratedData().string()};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -53,12 +64,24 @@ inline ShowRun RunShowProgram(const std::vector<std::string>& arguments, const s
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::string standardOutput = setting.standardOutput.value_or(out.string());
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
   ShowRun run;
   pid_t child;
-  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+  // The child inherits the limit and the ignored signal; the test's own are put back.
+  rlimit ownLimit{};
+  getrlimit(RLIMIT_FSIZE, &ownLimit);
+  const rlimit childLimit{setting.fileSizeLimit, ownLimit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &childLimit);
+  const sighandler_t ownAction = signal(SIGXFSZ, setting.fileSizeLimit == RLIM_INFINITY ? SIG_DFL : SIG_IGN);
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  setrlimit(RLIMIT_FSIZE, &ownLimit);
+  signal(SIGXFSZ, ownAction);
+  if (spawned == 0) {
+    if (setting.whileRunning) setting.whileRunning(child);
     int status = 0;
     waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "base/asset_path.h"
 #include "platform/music_times.h"
@@ -52,8 +55,9 @@ double RangeSeconds(MusicPosition start, MusicPosition end) {
 
 class RecordTest : public ::testing::Test {
  protected:
-  ShowRun Run(const std::vector<std::string>& arguments, std::optional<std::string> path = std::nullopt) {
-    return RunShowProgram(arguments, dir_.Path(), std::move(path));
+  ShowRun Run(const std::vector<std::string>& arguments, std::optional<std::string> path = std::nullopt,
+              const ShowRunSetting& setting = {}) {
+    return RunShowProgram(arguments, dir_.Path(), std::move(path), setting);
   }
   TempDir dir_;
 };
@@ -175,6 +179,117 @@ TEST_F(RecordTest, DisplayArgumentsNotUnderstoodAreNamed) {
     const ShowRun run = Run(arguments);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+  }
+}
+
+// Polls until `check` holds, for a minute at most; nothing is timed.
+bool WaitUntil(const std::function<bool()>& check) {
+  for (int tries = 0; tries < 60000; ++tries) {
+    if (check()) return true;
+    usleep(1000);
+  }
+  return false;
+}
+
+void ExpectWholeWav(const fs::path& path) {
+  const std::string wav = ReadText(path);
+  ASSERT_GE(wav.size(), kWavHeader) << path;
+  EXPECT_EQ(Le32(wav, 4), wav.size() - 8);
+  EXPECT_EQ(Le32(wav, 40), wav.size() - kWavHeader);
+}
+
+std::string Bracketed(const fs::path& path) {
+  std::string text = "[";
+  text.append(path.string()).append("]");
+  return text;
+}
+
+// A folder recording that cannot go on, stopped by a signal or by a write that fails
+// (a file size limit stands for a full disk), leaves only whole files: music.wav's
+// header counts the sound written so far, or music.wav is gone. The message says which.
+TEST_F(RecordTest, AStoppedFolderRecordingLeavesOnlyWholeFiles) {
+  for (int stopSignal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(stopSignal);
+    const fs::path folder = dir_.Path() / ("signal" + std::to_string(stopSignal));
+    ShowRunSetting setting;
+    setting.whileRunning = [&](pid_t child) {
+      EXPECT_TRUE(WaitUntil([&] { return fs::exists(folder / "frame000003.png"); }));
+      kill(child, stopSignal);
+    };
+    const ShowRun run = Run(Record(folder, Range("5:0", "30:0")), std::nullopt, setting);
+    EXPECT_EQ(run.status, 255);
+    const std::string name = stopSignal == SIGINT ? "SIGINT" : "SIGTERM";
+    EXPECT_NE(run.output.find(" recording stopped by " + name + ": " + Bracketed(folder) + " holds frames 0 to "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(Bracketed(folder / "music.wav") + " holds the sound written so far."),
+              std::string::npos)
+        << run.output;
+    ExpectWholeWav(folder / "music.wav");
+    EXPECT_GT(ReadText(folder / "music.wav").size(), kWavHeader);
+  }
+
+  const fs::path folder = dir_.Path() / "limited";
+  ShowRunSetting setting;
+  setting.fileSizeLimit = 100000;
+  const ShowRun run = Run(Record(folder, Range("5:0", "30:0")), std::nullopt, setting);
+  EXPECT_EQ(run.status, 255);
+  EXPECT_NE(run.output.find(" could not write ["), std::string::npos) << run.output;
+  const fs::path sound = folder / "music.wav";
+  if (fs::exists(sound)) {
+    ExpectWholeWav(sound);
+    EXPECT_NE(run.output.find(Bracketed(sound) + " holds the sound written so far."), std::string::npos)
+        << run.output;
+  } else {
+    EXPECT_NE(run.output.find(Bracketed(sound) + " was removed."), std::string::npos) << run.output;
+  }
+}
+
+// A stand-in for ffmpeg on PATH that runs `body` with $out set to its output file.
+std::string FakeFfmpeg(const fs::path& folder, const std::string& body) {
+  fs::create_directories(folder);
+  std::ofstream(folder / "ffmpeg") << "#!/bin/sh\nfor last; do :; done\nout=${last#file:}\n" << body << "\n";
+  fs::permissions(folder / "ffmpeg", fs::perms::owner_all);
+  return folder.string() + ":/usr/bin:/bin";
+}
+
+// What a failed or interrupted ffmpeg run leaves is removed; a file of that name
+// that ffmpeg never touched is not.
+TEST_F(RecordTest, AnUnfinishedVideoIsRemoved) {
+  const fs::path video = dir_.Path() / "show.mp4";
+  {
+    SCOPED_TRACE("ffmpeg fails after writing");
+    const ShowRun run = Run(Record(video, Range("5:0", "5:4")), FakeFfmpeg(dir_.Path() / "writes",
+                                                                          "printf partial > \"$out\"; exit 1"));
+    EXPECT_EQ(run.status, 255);
+    EXPECT_NE(run.output.find("; the unfinished video was removed"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(video));
+  }
+  {
+    SCOPED_TRACE("ffmpeg fails at once");
+    std::ofstream(video) << "mine";
+    const ShowRun run = Run(Record(video, Range("5:0", "5:4")), FakeFfmpeg(dir_.Path() / "fails", "exit 1"));
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.output.find("removed"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadText(video), "mine");
+    fs::remove(video);
+  }
+  {
+    SCOPED_TRACE("interrupted");
+    ShowRunSetting setting;
+    setting.whileRunning = [&](pid_t child) {
+      std::error_code error;
+      EXPECT_TRUE(WaitUntil([&] { return fs::file_size(video, error) > 0 && !error; }));
+      kill(child, SIGTERM);
+    };
+    const std::string path = FakeFfmpeg(dir_.Path() / "takes", "cat <&3 >/dev/null & exec cat > \"$out\"");
+    const ShowRun run = Run(Record(video, Range("5:0", "30:0")), path, setting);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_NE(run.output.find(" recording stopped by SIGTERM: " + Bracketed(video) +
+                              " was not finished; the unfinished video was removed."),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(video));
   }
 }
 
