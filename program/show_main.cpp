@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/asset_path.h"
+#include "base/standard_output.h"
 #include "platform/console_input.h"
 #include "platform/display.h"
 #include "platform/music_player.h"
@@ -30,9 +31,17 @@ ShowPlatform RealPlatform(const CommandLine& line) {
   return platform;
 }
 
+// A result that did not reach standard output is a failure, said on standard error.
+int ResultStatus(int status, const char* result) {
+  if (StandardOutputWritten()) return status;
+  std::fprintf(stderr, "show: could not write %s to standard output\n", result);
+  return kFailureStatus;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  GuardStandardStreams();
   const CommandLine line = ParseCommandLine(argc, argv);
   if (!line.error.empty()) {
     std::fprintf(stderr, "show: %s\n\n%s", line.error.c_str(), kShowUsage);
@@ -40,15 +49,15 @@ int main(int argc, char** argv) {
   }
   if (line.help) {
     std::fputs(kShowUsage, stdout);
-    return 0;
+    return ResultStatus(0, "the usage");
   }
   if (line.version) {
     std::puts(kShowVersion);
-    return 0;
+    return ResultStatus(0, "the version");
   }
   SetDataRoot(FindDataFolder(line.dataDir));
   if (line.recordTo) return RecordShow(line);
-  if (line.timedemo) return RunTimedemo(line);
+  if (line.timedemo) return ResultStatus(RunTimedemo(line), "the timedemo table");
   CheckModulePositions(line.start, line.end);
   return RunProgram(int(line.showArguments.size()), line.showArguments.data(), RealPlatform(line));
 }

@@ -37,7 +37,7 @@ inline std::string ReadText(const std::filesystem::path& path) {
 // What a test may change about the run: where standard output goes (a file of the
 // run's own by default), something to do to the running program, a file size limit.
 struct ShowRunSetting {
-  std::optional<std::string> standardOutput;  // a path such as "/dev/full"
+  std::optional<std::string> standardOutput;  // a path such as "/dev/full"; empty: closed
   std::function<void(pid_t)> whileRunning;
   rlim_t fileSizeLimit = RLIM_INFINITY;  // beyond it a write fails (SIGXFSZ ignored)
 };
@@ -65,8 +65,12 @@ inline ShowRun RunShowProgram(const std::vector<std::string>& arguments, const s
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   const std::string standardOutput = setting.standardOutput.value_or(out.string());
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  if (standardOutput.empty()) {
+    posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  }
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
   ShowRun run;

@@ -52,4 +52,28 @@ TEST(Timedemo, PrintsEveryTimelineRowWithFramesOnlyWhereTheRangeWas) {
   EXPECT_NE(line.find("microseconds"), std::string::npos) << line;
 }
 
+// A result that cannot be written is a failure: standard output closed, or a full
+// disk behind it, ends with 255 and a line on standard error.
+TEST(Timedemo, AResultThatCannotBeWrittenFails) {
+  TempDir dir;
+  const struct {
+    std::vector<std::string> arguments;
+    const char* result;
+  } cases[] = {
+      {{"--timedemo", "--start", "5:0", "--end", "5:4"}, "the timedemo table"},
+      {{"--help"}, "the usage"},
+      {{"--version"}, "the version"},
+  };
+  for (const auto& c : cases) {
+    for (const char* output : {"/dev/full", ""}) {
+      SCOPED_TRACE(c.arguments[0] + " > " + (*output ? output : "closed"));
+      ShowRunSetting setting;
+      setting.standardOutput = output;
+      const ShowRun run = RunShowProgram(c.arguments, dir.Path(), std::nullopt, setting);
+      EXPECT_EQ(run.status, 255);
+      EXPECT_EQ(run.errors, std::string("show: could not write ") + c.result + " to standard output\n");
+    }
+  }
+}
+
 }  // namespace

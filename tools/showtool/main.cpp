@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/standard_output.h"
 #include "bitmap/bitmap.h"
 #include "bitmap/pcx.h"
 #include "platform/desktop/png_writer.h"
@@ -106,19 +107,27 @@ int Sheet(const char* dataDir, const char* out) {
   return 0;
 }
 
+// What was printed must have reached standard output for the command to succeed.
+int ResultStatus(int status) {
+  if (status != 0 || StandardOutputWritten()) return status;
+  std::fprintf(stderr, "showtool: could not write to standard output\n");
+  return kUsageStatus;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  GuardStandardStreams();
   if (WantsHelp(argc, argv)) {
     std::fputs(kUsage, stdout);
     std::fputs(kSheetLayout, stdout);
-    return 0;
+    return ResultStatus(0);
   }
   if (argc < 2) return Usage("no command given");
   const std::string command = argv[1];
   if (command == "info") {
     if (argc != 3) return Usage("info takes one picture or scene");
-    return Info(argv[2]);
+    return ResultStatus(Info(argv[2]));
   }
   if (command == "topng") {
     if (argc != 4) return Usage("topng takes a picture and the PNG to write");
