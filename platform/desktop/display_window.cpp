@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,20 @@ bool IsInvisibleDriver(std::string_view driver) {
 bool UserChoseDriver() {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   return chosen && *chosen;
+}
+
+constexpr int kDisplayLostStatus = 255;
+
+// The X server gone, or the window killed by another client: Xlib's own handler
+// prints "XIO: fatal IO error" and exits 1 from inside the event pump. The show ends
+// with a line of its own and its failure status instead. Nothing here may return or
+// touch X again; the sound thread may still be running, so no exit handlers run.
+int LoseDisplay(Display*) {
+  std::fflush(stdout);
+  static constexpr char kLine[] = "display: the connection to the X server was lost\n";
+  ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  (void)written;
+  _exit(kDisplayLostStatus);
 }
 
 class WindowDisplay final : public DisplayConsole {
@@ -55,6 +71,7 @@ class WindowDisplay final : public DisplayConsole {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
+    if (std::string_view(driver) == "x11") XSetIOErrorHandler(&LoseDisplay);
     int scale = scaled ? kWindowScale : 1;
     if (!CreateWindow(width * scale, height * scale)) {
       std::fprintf(stderr, "display: cannot open a %dx%d window (%s)\n", width * scale, height * scale,
