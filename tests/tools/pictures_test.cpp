@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,7 +38,7 @@ const Expected kPictures[] = {
     {"credjol2", 300, 120, 1, Use::kLight},      {"credubo1", 270, 60, 1, Use::kKeyed},
     {"credubo2", 300, 120, 1, Use::kLight},      {"envmap", 256, 256, 3, Use::kTexture},
     {"envmap2", 256, 256, 3, Use::kTexture},     {"envmap3", 256, 256, 3, Use::kTexture},
-    {"scroll1", 1792, 240, 1, Use::kBackground}, {"scroll2", 1800, 100, 1, Use::kLight},
+    {"scroll1", 1801, 240, 1, Use::kBackground}, {"scroll2", 1680, 100, 1, Use::kLight},
     {"scroll3", 240, 600, 1, Use::kLight},       {"scroll4", 90, 1100, 1, Use::kLight},
     {"scroll5", 110, 1400, 1, Use::kLight},      {"part1", 16, 16, 1, Use::kLight},
     {"part2", 16, 16, 1, Use::kLight},           {"texture1", 256, 256, 3, Use::kTexture},
@@ -114,6 +115,55 @@ TEST_F(Pictures, BlackIsWhereTheBlitsNeedIt) {
     const Bitmap glow(File(sprite).string());
     for (int corner : {0, 15, 16 * 15, 16 * 16 - 1}) EXPECT_EQ(glow.pixels[size_t(corner)], 0u) << sprite;
   }
+}
+
+// Pictures that slide across the frame keep their drawing in the columns that are
+// on screen for the whole slide: nothing pops up or vanishes mid-screen.
+TEST_F(Pictures, SlidingPicturesEnterAndLeaveAtTheEdges) {
+  struct Shown {
+    const char* name;
+    int firstColumn, endColumn;  // may be drawn in [first, end)
+    const char* motion;
+  };
+  const Shown kSliding[] = {
+      {"scroll2", 200, 1680, "added from x = 120 to x = -1680, then gone"},
+      {"credubo1", 0, 260, "slides out to x = -260, then gone"},
+      {"credjol1", 0, 260, "slides out to x = -260, then gone"},
+      {"credvk1", 0, 260, "slides out to x = -260, then gone"},
+      {"credubo2", 0, 220, "first drawn at x = -220"},
+      {"credjol2", 0, 230, "first drawn at x = -230"},
+      {"credvk2", 0, 230, "first drawn at x = -230"},
+      {"quelb", 0, 80, "first drawn at x = -80"},
+  };
+  for (const Shown& s : kSliding) {
+    SCOPED_TRACE(testing::Message() << s.name << ": " << s.motion);
+    const Bitmap picture(File(s.name).string());
+    int first = picture.width, last = -1;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x)
+        if (picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] != 0) first = std::min(first, x), last = std::max(last, x);
+    EXPECT_GE(first, s.firstColumn);
+    EXPECT_LT(last, s.endColumn);
+  }
+  // The intro's panorama overshoots its resting place (x = -1472) by up to 9 px.
+  EXPECT_GE(Bitmap(File("scroll1").string()).width, 1472 + 320 + 9);
+}
+
+// The twist's column restarts from its top after rising 784 px on the right and
+// 196 px on the left: it must look the same 196 rows further down.
+TEST_F(Pictures, TheTwistColumnLoopsSeamlessly) {
+  const Bitmap column(File("scroll4").string());
+  constexpr int kPeriod = 196;
+  long mismatch = 0, lit = 0;
+  for (int y = 0; y + kPeriod < column.height; ++y) {
+    for (int x = 0; x < column.width; ++x) {
+      const size_t at = size_t(y) * size_t(column.width) + size_t(x);
+      mismatch += Difference(column.pixels[at], column.pixels[at + size_t(kPeriod * column.width)]) > 12;
+      lit += column.pixels[at] != 0;
+    }
+  }
+  EXPECT_GT(lit, 1000);
+  EXPECT_LT(mismatch, 20) << "of " << lit << " lit pixels";
 }
 
 // The warp and tunnel wrap the texture: its seams must be no harsher than its inside.

@@ -15,6 +15,9 @@ constexpr int kTitleHeight = 60;
 constexpr int kLinesWidth = 300;
 constexpr int kLinesHeight = 120;
 constexpr int kTextLeft = 26;
+// The lines slide in from x = -220 (the first credit) or -230: whatever lies right
+// of column 220 would pop up mid-screen, so the text, glow included, ends before it.
+constexpr int kLinesShownWidth = 220;
 
 struct Credit {
   const char* role;
@@ -23,11 +26,20 @@ struct Credit {
 
 const Credit& CreditOf(Role role) {
   static const Credit kCredits[] = {
-      {"code", {"a software renderer", "warps, echoes and sprites", "written in c++"}},
-      {"music", {"one xm module", "every sample synthesised", "by the generator"}},
-      {"graphics", {"pictures and scenes", "grown from noise and light", "by the generator"}},
+      {"code", {"a software renderer", "warps, echoes, sprites", "written in c++"}},
+      {"music", {"one xm module", "every sample made", "by the generator"}},
+      {"graphics", {"pictures and scenes", "grown from noise", "by the generator"}},
   };
   return kCredits[static_cast<int>(role)];
+}
+
+// One size for the lines of every credit: the largest at which the longest fits.
+TextStyle CreditLineStyle() {
+  const int halo = static_cast<int>(std::ceil(kSoftGlow.radius * 3));
+  TextStyle style{Font::kSans, 16, 1.5f};
+  for (Role role : {Role::kCode, Role::kMusic, Role::kGraphics})
+    for (const char* line : CreditOf(role).lines) style = FitWidth(line, style, kLinesShownWidth - kTextLeft - halo);
+  return style;
 }
 
 }  // namespace
@@ -47,7 +59,7 @@ Bitmap MakeCreditTitle(Role role) {
 
 Bitmap MakeCreditLines(Role role) {
   Canvas lines(kLinesWidth, kLinesHeight);
-  const TextStyle style{Font::kSans, 16, 1.5f};
+  const TextStyle style = CreditLineStyle();
   for (int i = 0; i < 3; ++i) {
     const int baseline = 34 + 30 * i;
     const Vec2 bullet = {kTextLeft - 12.0f, baseline - 5.5f};

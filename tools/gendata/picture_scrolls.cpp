@@ -15,9 +15,14 @@ namespace art {
 
 namespace {
 
-constexpr int kPanoramaWidth = 1792;
+// The intro slides the panorama left at 80 px/s until it is 1/8 s past x = -1472, then
+// sets it to rest there: its last moving frames show it up to 9 px further left, so
+// it reaches 9 columns past the resting view, and no black strip opens at the right.
+constexpr int kRestLeft = 1472;  // the panorama comes to rest showing only the title
+constexpr int kOvershoot = 9;
+constexpr int kPanoramaWidth = kRestLeft + 320 + kOvershoot;
 constexpr int kPanoramaHeight = 240;
-constexpr int kTitleLeft = kPanoramaWidth - 320;  // the panorama comes to rest showing only this
+constexpr int kTitleLeft = kRestLeft;
 constexpr float kShore = 150;
 
 // A column entry: a line of text, or an ornament between groups.
@@ -85,6 +90,20 @@ void PaintTitleVillage(Canvas& canvas, const Ridge& slope) {
   }
 }
 
+// A column that repeats every `period` rows from its first row to its last: the
+// items fill exactly one period, and the column is laid out from a period above
+// its top and cut, so row 0 carries the glow of the item before it, as row
+// `period` does.
+Canvas LoopingTextColumn(int width, int height, int period, const std::vector<ColumnItem>& items,
+                         const TextStyle& style, const GlowStyle& glow, Rgb ornamentColour, float lineStep,
+                         float ornamentStep) {
+  const Canvas tall = TextColumn(width, height + 2 * period, items, style, glow, ornamentColour, lineStep, ornamentStep);
+  Canvas column(width, height);
+  std::copy(tall.pixels.begin() + static_cast<long>(period) * width,
+            tall.pixels.begin() + static_cast<long>(period + height) * width, column.pixels.begin());
+  return column;
+}
+
 }  // namespace
 
 Bitmap MakeScroll1() {
@@ -134,16 +153,19 @@ Bitmap MakeScroll1() {
 }
 
 Bitmap MakeScroll2() {
-  constexpr int kWidth = 1800, kHeight = 100;
+  // Added at x = 720 - 1.5e while the intro's clock e runs from 400 to 1600: it
+  // appears at x = 120 and leaves at x = -1680. Its first 200 columns stay black, so
+  // the line enters at the right edge, and it is 1680 wide, so it leaves at the left.
+  constexpr int kWidth = 1680, kHeight = 100, kFirstShown = 200;
   // Short enough to stand at full size: a longer line would only shrink the letters.
   const char* line = "someone stayed above the lake  \xC2\xB7  and lived alone  \xC2\xB7  "
                      "the water keeps the night";
   const GlowStyle glow{palette::kCandle, palette::kAmber, 7.0f, 1.5f};
   // As large as the line allows, with the glow's whole halo inside the picture at both ends.
   // The letter spacing does not scale with the size, so fit by measuring, not by ratio.
-  const int halo = static_cast<int>(std::ceil(glow.radius * 3));
-  const int left = halo + 8;
-  const TextStyle style = FitWidth(line, {Font::kSansBold, 46, 5}, kWidth - 2 * left);
+  const int margin = static_cast<int>(std::ceil(glow.radius * 3)) + 8;
+  const int left = kFirstShown + margin;
+  const TextStyle style = FitWidth(line, {Font::kSansBold, 46, 5}, kWidth - left - margin);
   Canvas canvas(kWidth, kHeight);
   DrawGlowingText(canvas, line, style, left, 64, glow);
   return ToBitmap(canvas);
@@ -160,12 +182,15 @@ Bitmap MakeScroll3() {
 }
 
 Bitmap MakeScroll4() {
+  // The twist rises this column at e px on the right and e / 4 px on the left, and
+  // starts both again from 0 after e = 784: a period of 196 rows (784 / 4) makes
+  // both restarts seamless. Five lines of 28 and a diamond of 56 fill it.
+  constexpr int kPeriod = 196;
   const std::vector<ColumnItem> items = {
-      {"cold"},  {"water"}, {"", Ornament::kDiamond}, {"quiet"}, {"roads"},  {"", Ornament::kDiamond},
-      {"late"},  {"trains"}, {"", Ornament::kDiamond}, {"bells"}, {"across"}, {"the lake"},
-      {"", Ornament::kStar},
+      {"cold"}, {"water"}, {"quiet"}, {"roads"}, {"at night"}, {"", Ornament::kDiamond},
   };
-  return ToBitmap(TextColumn(90, 1100, items, {Font::kCondensedBold, 15, 2}, kSoftGlow, palette::kCyan * 0.8f, 28, 44));
+  return ToBitmap(LoopingTextColumn(90, 1100, kPeriod, items, {Font::kCondensedBold, 15, 2}, kSoftGlow,
+                                    palette::kCyan * 0.8f, 28, 56));
 }
 
 Bitmap MakeScroll5() {

@@ -4,7 +4,7 @@
 // Every maker returns finished true-colour pixels at the size the show uses the
 // picture at; pictures.cpp decides the file kind and writes gfx/NAME.pcx:
 //
-//   Bitmap title = MakeScroll1();     // 1792 x 240, the last 320 columns the title
+//   Bitmap title = MakeScroll1();     // 1801 x 240, resting on the title
 #pragma once
 
 #include "bitmap/bitmap.h"
