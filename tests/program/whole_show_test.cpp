@@ -49,9 +49,9 @@ TEST(WholeShow, PlaysEveryRowInOrderAndEndsAtTheLastRow) {
   ASSERT_FALSE(presented.empty());
   EXPECT_EQ(presented.back().order, 44u);
   EXPECT_EQ(presented.back().row, 1u);
-  // About 3 min 45 s of music at 30 frames per second.
-  EXPECT_GT(presented.size(), size_t(200 * kFramesPerSecond));
-  EXPECT_LT(presented.size(), size_t(260 * kFramesPerSecond));
+  // About 3 min 25 s of music at 30 frames per second.
+  EXPECT_GT(presented.size(), size_t(190 * kFramesPerSecond));
+  EXPECT_LT(presented.size(), size_t(240 * kFramesPerSecond));
 }
 
 }  // namespace

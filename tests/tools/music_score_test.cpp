@@ -40,7 +40,9 @@ TEST(MusicScore, EchoRepeatsLaterSofterElsewhere) {
   score.Echo(0, Score::Row(1) - 1, 0, 1, 6, 50, 0xE0);
   EXPECT_EQ(*score.At(Score::Row(1, 0), 1), (xm::Cell{58, 2, xm::SetVolume(30), xm::kSetPanning, 0xE0}));
   EXPECT_EQ(*score.At(Score::Row(1, 4), 1), (xm::Cell{61, 0, xm::SetVolume(30), xm::kTonePorta, 0x30}));
-  EXPECT_EQ(score.At(Score::Row(1, 8), 1)->note, 0);  // the release came after the echoed range
+  // The release came after the echoed range: the copy is released where the range ends.
+  EXPECT_EQ(score.At(Score::Row(1, 6), 1)->note, xm::kKeyOff);
+  EXPECT_EQ(score.At(Score::Row(1, 8), 1)->note, 0);
   EXPECT_EQ(score.At(Score::Row(1, 1), 1)->note, 0);
 }
 

@@ -45,36 +45,40 @@ TEST(Music, LoadsCleanlyWithTheShowsShape) {
   EXPECT_GE(mod.get_num_instruments(), 5);
 }
 
-TEST(Music, EveryPatternLastsItsFullTime) {
+TEST(Music, EveryPatternPlaysWholeAtItsOrdersTempo) {
   const xm::Module song = ComposeMusic();
-  const double nominal = 64.0 * song.speed * 2.5 / song.bpm;
-  EXPECT_GE(nominal, 4.7);
-  EXPECT_LE(nominal, 5.5);
-  // Nothing may change the pace or cut a pattern short: no speed or tempo change,
-  // no jump, no break, no pattern loop or delay.
+  EXPECT_EQ(song.speed, kMusicSpeed);
+  EXPECT_EQ(song.bpm, TempoOf(0));
+  // Nothing may cut a pattern short or play it twice: no jump, no break, no pattern
+  // loop or delay. The pace changes only on an order's first row.
   for (size_t p = 0; p < song.patterns.size(); ++p) {
-    for (const xm::Cell& c : song.patterns[p].cells) {
-      const bool loopOrDelay = c.effect == xm::kExtended && ((c.param >> 4) == 0x6 || (c.param >> 4) == 0xE);
-      EXPECT_FALSE(c.effect == xm::kSetSpeed || c.effect == xm::kPositionJump || c.effect == xm::kPatternBreak ||
-                   loopOrDelay)
-          << "pattern " << p << " effect " << int(c.effect) << " " << int(c.param);
+    const xm::Pattern& pattern = song.patterns[p];
+    for (int row = 0; row < pattern.rows; ++row) {
+      for (int channel = 0; channel < pattern.channels; ++channel) {
+        const xm::Cell& c = pattern.at(row, channel);
+        const bool loopOrDelay = c.effect == xm::kExtended && ((c.param >> 4) == 0x6 || (c.param >> 4) == 0xE);
+        EXPECT_FALSE(c.effect == xm::kPositionJump || c.effect == xm::kPatternBreak || loopOrDelay ||
+                     (c.effect == xm::kSetSpeed && row != 0))
+            << "pattern " << p << " row " << row << " effect " << int(c.effect) << " " << int(c.param);
+      }
     }
   }
-  // And the player agrees, order by order.
+  // And the player agrees, order by order, within the 0.1 % it loses by counting
+  // ticks in whole samples.
   openmpt::module mod(ModuleBytes());
-  double previous = mod.set_position_order_row(0, 0);
-  for (int order = 1; order < kOrders; ++order) {
+  for (int order = 0; order < kOrders; ++order) {
     const double start = mod.set_position_order_row(order, 0);
-    EXPECT_NEAR(start - previous, nominal, 1e-6) << "order " << order - 1;
-    previous = start;
+    EXPECT_NEAR(start, SecondsAt(order), 1e-3 * SecondsAt(order) + 1e-3) << "order " << order;
+    EXPECT_GE(64 * RowSeconds(order), 3.5) << "order " << order;
+    EXPECT_LE(64 * RowSeconds(order), 5.5) << "order " << order;
   }
 }
 
-TEST(Music, ReachesTheShowsEndAtThreeMinutesFortyFive) {
+TEST(Music, ReachesTheShowsEndAtThreeMinutesTwentyFive) {
   openmpt::module mod(ModuleBytes());
   EXPECT_GE(mod.set_position_order_row(5, 0), 22.5);  // the intro's scroll needs its time
   const double end = mod.set_position_order_row(44, 1);
-  EXPECT_NEAR(end, 225.0, 3.0);
+  EXPECT_NEAR(end, 205.0, 3.0);
   EXPECT_GT(mod.get_duration_seconds(), end);
 }
 
@@ -85,7 +89,7 @@ TEST(Music, SameBytesOnEveryRun) {
   EXPECT_TRUE(xm::Encode(ComposeMusic()) == ModuleBytes());
 }
 
-// Rendered as the show plays it: no clipping, and every pattern audible.
+// Rendered as the show plays it: no clipping, and every pattern the show plays audible.
 TEST(Music, EveryPatternSoundsAndNothingClips) {
   openmpt::module mod(ModuleBytes());
   mod.ctl_set_integer("dither", 0);
@@ -104,7 +108,8 @@ TEST(Music, EveryPatternSoundsAndNothingClips) {
     frames[size_t(order)] += long(got);
   }
   EXPECT_LT(peak, 0.9f);
-  for (int order = 0; order < kOrders; ++order) {
+  // Order 44 is where the show stops, after the last chord has died away.
+  for (int order = 0; order < kOrders - 1; ++order) {
     ASSERT_GT(frames[size_t(order)], 0) << "order " << order;
     const double rmsDb = 10.0 * std::log10(energy[size_t(order)] / (2.0 * frames[size_t(order)]));
     EXPECT_GT(rmsDb, -32.0) << "order " << order;

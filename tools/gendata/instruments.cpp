@@ -2,7 +2,7 @@
 
 namespace {
 
-// Envelope points are in ticks; the module runs 50 ticks a second.
+// Envelope points are in ticks; the module runs 52 to 66 ticks a second (its tempo).
 // Fadeout is what a released note loses per tick, out of 32768.
 
 // Struck and plucked sounds ring on their own until released, then die in about a third of a second.

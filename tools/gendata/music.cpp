@@ -8,6 +8,7 @@
 #include "tools/gendata/gendata.h"
 #include "tools/gendata/instruments.h"
 #include "tools/gendata/music_arrangement.h"
+#include "tools/gendata/music_dynamics.h"
 #include "tools/gendata/music_mix.h"
 
 xm::Module ComposeMusic() {
@@ -20,12 +21,14 @@ xm::Module ComposeMusic() {
   WriteOpening(score, harmony);
   WriteMiddle(score, harmony);
   WriteClosing(score, harmony);
+  MarkTempo(score);
+  MarkDynamics(score);
 
   xm::Module song;
   song.name = "lights on the lake";
   song.channels = kChannelCount;
   song.speed = kMusicSpeed;
-  song.bpm = kMusicTempo;
+  song.bpm = uint16_t(TempoOf(0));
   song.patterns = score.TakePatterns();
   // Bass and its sub sit lower than their score volumes, the snare and lead higher,
   // so the tune carries over the low end (measured per channel on a rendering).

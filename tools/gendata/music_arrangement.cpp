@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/gendata/instruments.h"
+#include "tools/gendata/music_tempo.h"
 
 namespace {
 
@@ -106,6 +107,12 @@ void Drums(Score& score, int order, Groove groove, bool fill, int accent) {
       bars(kChSnare, kRim, "....o.......o...", "....o.......o..g", accent);
       bars(kChHats, kHatClosed, "..o...o...o...o.", "..o...o...o.o.o.", hatAccent);
       break;
+    case Groove::kWhisper:
+      // Half time: the sparse bar stretched over the whole pattern.
+      score.Rhythm(start, kChKick, 2 * kStepRows, "X.........x.....", kKick, c4, accent);
+      score.Rhythm(start, kChSnare, 2 * kStepRows, "....o.......o...", kRim, c4, accent);
+      score.Rhythm(start, kChHats, 2 * kStepRows, "..o...o...o...o.", kHatClosed, c4, hatAccent, panOf(kChHats));
+      break;
     case Groove::kTripHop:
       bars(kChKick, kKick, "X......x..X.....", "X......x..X..o..", accent);
       bars(kChSnare, kSnare, "....X.......X...", "....X.......X..g", accent);
@@ -140,8 +147,8 @@ void Crash(Score& score, int order, int volume) {
   score.Put(Score::Row(order), kChCymbal, {NoteByName("C4"), kCrash, xm::SetVolume(volume)});
 }
 
-void SwellInto(Score& score, int order, int volume) {
-  constexpr double kRowSeconds = 0.08;
-  const int lead = int(kSwellSeconds / kRowSeconds + 0.5);
-  score.Put(Score::Row(order) - lead, kChCymbal, {NoteByName("C4"), kSwell, xm::SetVolume(volume)});
+void SwellInto(Score& score, int order, int volume, int row) {
+  // Counted in the rows the swell plays over: those before the order, or its own.
+  const int lead = int(kSwellSeconds / RowSeconds(row > 0 ? order : order - 1) + 0.5);
+  score.Put(Score::Row(order, row) - lead, kChCymbal, {NoteByName("C4"), kSwell, xm::SetVolume(volume)});
 }

@@ -1,8 +1,8 @@
 // music_arrangement.h - who plays what, where: the band's channels, the chord of
 // every bar, and the writers of each stretch of the show.
 //
-// The song is 45 patterns of two 4/4 bars (93.75 beats a minute, eight rows a
-// beat); each stretch follows the pictures it plays under:
+// The song is 45 patterns of two 4/4 bars (eight rows a beat, the tempo per
+// stretch in music_tempo.h); each stretch follows the pictures it plays under:
 //   WriteOpening(score, harmony);   // orders 0-10
 //   WriteMiddle(score, harmony);    // orders 11-29
 //   WriteClosing(score, harmony);   // orders 30-44
@@ -32,6 +32,8 @@ enum Channel : int {
   kChBell,
   kChFx,
   kChCymbal,
+  kChConductor,  // no notes: the tempo of every order
+  kChMaster,     // no notes: the level of every order
   kChannelCount,
 };
 
@@ -63,12 +65,13 @@ void StrikePads(Score& score, int row, const Chord& chord, uint8_t instrument, i
 // The bass line: one degree text per bar, played over that bar's chord.
 void BassLine(Score& score, const Harmony& harmony, int order, std::string_view perBar, int volume);
 
-enum class Groove { kSparse, kTripHop, kDrive, kBreakbeat, kHalfTime };
+enum class Groove { kSparse, kWhisper, kTripHop, kDrive, kBreakbeat, kHalfTime };
 // Two bars of drums; `fill` ends the second bar with a roll into what follows.
 void Drums(Score& score, int order, Groove groove, bool fill = false, int accent = 56);
-// A cymbal on the first beat of `order`, and the backwards one rising into it.
+// A cymbal on the first beat of `order`, and the backwards one rising into it
+// (or into `row` of the order).
 void Crash(Score& score, int order, int volume = 52);
-void SwellInto(Score& score, int order, int volume = 40);
+void SwellInto(Score& score, int order, int volume = 40, int row = 0);
 
 void WriteOpening(Score& score, Harmony& harmony);
 void WriteMiddle(Score& score, Harmony& harmony);

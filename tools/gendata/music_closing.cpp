@@ -127,46 +127,69 @@ void BumpScene(Score& score, Harmony& harmony) {
   SwellInto(score, 39, 48);
 }
 
-// The finale: the whole theme with everything, then the turn home.
+// The finale: the whole theme with everything, then the turn home: one bar on the
+// dominant, and the last chord struck halfway through order 43.
 void Finale(Score& score, Harmony& harmony) {
-  harmony.Set(39, {"Am", "F", "C", "G", "Am", "F", "C", "G", "Fmaj7", "E"});
+  harmony.Set(39, {"Am", "F", "C", "G", "Am", "F", "C", "G", "E", "A"});
   Crash(score, 39, 60);
   Crash(score, 41, 52);
   score.Put(Score::Row(39), kChFx, {xm::kKeyOff});
-  for (int order = 39; order <= 43; ++order) {
-    Drums(score, order, Groove::kDrive, order == 42 || order == 43, 60);
+  for (int order = 39; order <= 42; ++order) {
+    Drums(score, order, Groove::kDrive, order == 42, 60);
     PadChords(score, harmony, order, kPad, 34);
     PluckRun(score, harmony, order, 2, 22);
     BassLine(score, harmony, order, "1 - - 1 - . 1 - 8 - . 1 - 5 - 8", 54);
   }
+  // Order 43's first bar: the drums drive on and roll into the last chord.
+  constexpr int kRollRows = 12;
+  Drums(score, 43, Groove::kDrive, false, 60);
+  for (int channel : {kChKick, kChSnare, kChHats, kChPerc})
+    for (int row = kRowsPerBar - kRollRows; row < kRowsPerPattern; ++row) *score.At(Score::Row(43, row), channel) = {};
+  score.Rhythm(Score::Row(43, kRowsPerBar - kRollRows), kChSnare, 1, "o.o.x.xoxxXX", kSnare, kC4, 60);
+  const char* toms[] = {"E4", "C4", "A3", "G3", "E3", "C3"};
+  for (int i = 0; i < 6; ++i)
+    score.Put(Score::Row(43, kRowsPerBar - kRollRows + i * 2), kChPerc, {NoteByName(toms[i]), kTom, xm::SetVolume(52 + i)});
+  const Chord& dominant = harmony.At(43, 0);
+  StrikePads(score, Score::Row(43), dominant, kPad, 34);
+  score.Bass(Score::Row(43), kChBass, 2, "1 - - 1 - . 1 - 8 - . 1 - 5 - 8", dominant, kBass, 54);
+
   int row = Score::Row(39);
   for (const char* phrase : kTheme) row = score.Melody(row, kChLead, 4, phrase, kLead, 46, 0, kPanCentre);
-  score.Melody(row, kChLead, 4, "A5 - - - C6 - B5 A5 G#5 - - - - - B5 -", kLead, 46, 0, kPanCentre);
-  score.Echo(Score::Row(39), Score::Row(44) - 1, kChLead, kChEcho, 6, 35, kPanHardRight);
+  score.Melody(row, kChLead, 4, "G#5 - - - B5 - D6 -", kLead, 46, 0, kPanCentre);
+  score.Echo(Score::Row(39), Score::Row(43, kRowsPerBar) - 1, kChLead, kChEcho, 6, 35, kPanHardRight);
   row = Score::Row(39);
   for (const char* phrase : kTheme) row = score.Melody(row, kChBell, 4, phrase, kBell, 28, 12, kPanLeft);
-  score.Melody(Score::Row(39), kChChoir, kRowsPerBar, "E4 F4 G4 G4 A4 A4 G4 B4 A4 G#4", kChoir, 38, 0, kPanCentre);
-  SwellInto(score, 44, 44);
+  score.Melody(Score::Row(39), kChChoir, kRowsPerBar, "E4 F4 G4 G4 A4 A4 G4 B4 G#4", kChoir, 38, 0, kPanCentre);
+  SwellInto(score, 43, 44, kRowsPerBar);
 }
 
-// The last chord, A major after all that minor, held and then let go evenly
-// over the whole pattern.
+// The last chord, A major after all that minor: struck together, held for a beat,
+// then faded evenly and released so it has died away before order 44, where the
+// show ends.
 void FinalChord(Score& score, Harmony& harmony) {
-  harmony.Set(44, {"A", "A"});
-  const int at = Score::Row(44);
-  Crash(score, 44, 50);
+  const int at = Score::Row(43, kRowsPerBar);
+  const Chord& tonic = harmony.At(43, 1);
+  score.Put(at, kChCymbal, {NoteByName("C4"), kCrash, xm::SetVolume(50)});
   score.Put(at, kChKick, {kC4, kKick, xm::SetVolume(60)});
-  StrikePads(score, at, harmony.At(44, 0), kPad, 40);
+  StrikePads(score, at, tonic, kPad, 40);
   score.Put(at, kChBass, {NoteByName("A1"), kBass, xm::SetVolume(54)});
   score.Put(at, kChLead, {NoteByName("A5"), kLead, xm::SetVolume(40)});
   score.Put(at, kChChoir, {NoteByName("A3"), kChoir, xm::SetVolume(36)});
   score.Put(at, kChBell, {NoteByName("E6"), kBell, xm::SetVolume(30), xm::kSetPanning, kPanLeft});
   score.Put(at, kChArp, {NoteByName("C#6"), kBell, xm::SetVolume(26), xm::kSetPanning, kPanRight});
   score.Put(at, kChEcho, {xm::kKeyOff});
-  constexpr uint8_t kFineSlideDownOne = 0xB1;
-  for (int row = 8; row < kRowsPerPattern; ++row)
-    for (int channel : {kChPad1, kChPad2, kChPad3, kChPad4, kChPad5, kChPad6, kChBass, kChLead, kChChoir})
-      score.Effect(at + row, channel, xm::kExtended, kFineSlideDownOne);
+  // Volume 60 at most, three steps a row from a beat after the strike: silent after
+  // 20 rows (1.4 s), four rows before the pattern ends; the key-offs start the
+  // instruments' own release on the way down.
+  constexpr int kHoldRows = kRowsPerBeat;
+  constexpr int kReleaseRow = 16;
+  constexpr uint8_t kFineFadeThree = 0x83;  // volume column: three steps quieter each row
+  const int ringing[] = {kChPad1, kChPad2, kChPad3, kChPad4, kChPad5, kChPad6, kChBass,
+                         kChLead, kChChoir, kChBell,  kChArp,  kChCymbal};
+  for (int channel : ringing) {
+    for (int row = kHoldRows; row < kRowsPerBar; ++row) score.At(at + row, channel)->volume = kFineFadeThree;
+    score.At(at + kReleaseRow, channel)->note = xm::kKeyOff;
+  }
 }
 
 }  // namespace

@@ -64,27 +64,28 @@ void BlobScene(Score& score, Harmony& harmony) {
   int row = Score::Row(12);
   row = score.Melody(row, kChChoir, 4, "E4 - - - - - - - F4 - - - A4 - - - G4 - - - - - - - G4 - - - B4 - - -", kChoir,
                      36, 0, kPanLeft);
-  score.Melody(row, kChChoir, 4, "A4 - - - F4 - - - G#4 - - - - - B4 -", kChoir, 36, 0, kPanLeft);
+  score.Melody(row, kChChoir, 4, "A4 - - - F4 - - - G#4 - - - - - B4 - .", kChoir, 36, 0, kPanLeft);
 }
 
-// The credits: the drums drop to a whisper, the bell sings over falling chords.
+// The credits: the drums drop to a whisper in half time, the bell sings softly over
+// falling chords. The quietest stretch of the song after the intro.
 void Credits(Score& score, Harmony& harmony) {
   harmony.Set(15, {"Fmaj7", "Em7", "Dm7", "Am", "Fmaj7", "Em7", "Dm7", "E", "F", "G"});
-  Crash(score, 15, 36);
+  Crash(score, 15, 26);
   for (int order = 15; order <= 19; ++order) {
-    if (order > 15) Drums(score, order, Groove::kSparse, order == 19, 48);
-    PadChords(score, harmony, order, kPad, 30);
-    BassLine(score, harmony, order, "1 - - - - - - - - - - - 5 - - -", 44);
-    PluckedChords(score, harmony, order, 8, 20, kPanHardRight);
+    if (order > 15) Drums(score, order, Groove::kWhisper, order == 19, 34);
+    PadChords(score, harmony, order, kPad, 22);
+    BassLine(score, harmony, order, "1 - - - - - - - - - - - 5 - - -", 32);
+    PluckedChords(score, harmony, order, 8, 15, kPanHardRight);
   }
   int row = Score::Row(15);
-  row = score.Melody(row, kChBell, 4, "A5 - - - G5 - E5 - G5 - - - - - D5 -", kBell, 44, 0, kPanLeft);
-  row = score.Melody(row, kChBell, 4, "F5 - - - E5 - D5 - E5 - - - - - . -", kBell, 44, 0, kPanLeft);
-  row = score.Melody(row, kChBell, 4, "A5 - - - C6 - B5 - G5 - - - - - D5 -", kBell, 44, 0, kPanLeft);
-  row = score.Melody(row, kChBell, 4, "F5 - - - E5 - D5 - E5 - - - G#5 - B5 -", kBell, 44, 0, kPanLeft);
-  score.Melody(row, kChBell, 4, "C6 - - - B5 - A5 - B5 - - - D6 - - -", kBell, 44, 0, kPanLeft);
+  row = score.Melody(row, kChBell, 4, "A5 - - - G5 - E5 - G5 - - - - - D5 -", kBell, 34, 0, kPanLeft);
+  row = score.Melody(row, kChBell, 4, "F5 - - - E5 - D5 - E5 - - - - - . -", kBell, 34, 0, kPanLeft);
+  row = score.Melody(row, kChBell, 4, "A5 - - - C6 - B5 - G5 - - - - - D5 -", kBell, 34, 0, kPanLeft);
+  row = score.Melody(row, kChBell, 4, "F5 - - - E5 - D5 - E5 - - - G#5 - B5 -", kBell, 34, 0, kPanLeft);
+  score.Melody(row, kChBell, 4, "C6 - - - B5 - A5 - B5 - - - D6 - - .", kBell, 34, 0, kPanLeft);
   score.Echo(Score::Row(15), Score::Row(20) - 1, kChBell, kChEcho, 6, 40, kPanRight);
-  score.Melody(Score::Row(17), kChChoir, kRowsPerBar, "A3 G3 F3 E3 A3 B3", kChoir, 28, 0, kPanCentre);
+  score.Melody(Score::Row(17), kChChoir, kRowsPerBar, "A3 G3 F3 E3 A3 B3 .", kChoir, 22, 0, kPanCentre);
 }
 
 // Tension: suspended chords, a sixteenth bass ostinato, stabs thrown left and right.

@@ -44,7 +44,7 @@ void Intro(Score& score, Harmony& harmony) {
   score.Rhythm(Score::Row(3), kChHats, 4, "........o.o.o.o.", kHatClosed, NoteByName("C4"), 24, kPanRight);
 
   // Order 4 gathers: quarter kicks, sixteenth hats rising, a snare roll and the wind lifting.
-  score.Melody(Score::Row(4), kChChoir, kRowsPerBar, "D4 E4", kChoir, 34, 0, kPanCentre);
+  score.Melody(Score::Row(4), kChChoir, kRowsPerBar, "D4 E4 .", kChoir, 34, 0, kPanCentre);
   score.Rhythm(Score::Row(4), kChKick, 8, "o.o.x.x.x.x.X.X.", kKick, NoteByName("C4"), 56);
   for (int i = 0; i < 32; ++i)
     score.Put(Score::Row(4, i * 2), kChHats, {NoteByName("C4"), kHatClosed, xm::SetVolume(10 + i), xm::kSetPanning,

@@ -186,4 +186,13 @@ void Score::Echo(int firstRow, int lastRow, int from, int to, int delay, int per
     }
     Put(row + delay, to, copy);
   }
+  // A note still held where the range ends is released there in the copy too, so
+  // the echo stops with its phrase instead of ringing on.
+  for (int row = lastRow; row >= firstRow; --row) {
+    const xm::Cell* source = At(row, from);
+    if (!source || !source->note) continue;
+    xm::Cell* end = At(lastRow + 1 + delay, to);
+    if (source->note != xm::kKeyOff && end && !end->note) end->note = xm::kKeyOff;
+    break;
+  }
 }

@@ -74,7 +74,8 @@ class Score {
               const std::vector<int>& pans = {});
 
   // Every note, release and slide of channel `from` again on channel `to`,
-  // `delay` rows later and `percent` as loud, struck at `pan`.
+  // `delay` rows later and `percent` as loud, struck at `pan`. A note still held at
+  // `lastRow` is released in the copy `delay` rows after the range.
   void Echo(int firstRow, int lastRow, int from, int to, int delay, int percent, int pan);
 
   std::vector<xm::Pattern> TakePatterns() { return std::move(patterns_); }
