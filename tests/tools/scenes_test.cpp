@@ -214,7 +214,7 @@ float DeformedReach(int scene, float reach) {
   }
 }
 
-// Frames each scene is drawn for, at 60 frames per second (scene 3 in two parts).
+// Frames each scene is drawn for at most, at 60 frames per second (scene 3 in two parts).
 constexpr uint32_t kDrawnFrames[kScenes] = {1500, 900, 2400, 900, 900, 1200, 600, 600, 300};
 constexpr float kClearance = 20;  // units between the eye and any object's bounding sphere
 
