@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <libopenmpt/libopenmpt.hpp>
+#include <numbers>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -74,13 +75,13 @@ const Rendering& Rendered() {
 class KWeighted {
  public:
   explicit KWeighted(double rate) {
-    const double shelfK = std::tan(M_PI * 1681.974450955533 / rate), shelfQ = 0.7071752369554196;
+    const double shelfK = std::tan(std::numbers::pi * 1681.974450955533 / rate), shelfQ = 0.7071752369554196;
     const double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
     const double shelfA0 = 1.0 + shelfK / shelfQ + shelfK * shelfK;
     shelf_ = {(vh + vb * shelfK / shelfQ + shelfK * shelfK) / shelfA0, 2.0 * (shelfK * shelfK - vh) / shelfA0,
               (vh - vb * shelfK / shelfQ + shelfK * shelfK) / shelfA0, 2.0 * (shelfK * shelfK - 1.0) / shelfA0,
               (1.0 - shelfK / shelfQ + shelfK * shelfK) / shelfA0};
-    const double passK = std::tan(M_PI * 38.13547087602444 / rate), passQ = 0.5003270373238773;
+    const double passK = std::tan(std::numbers::pi * 38.13547087602444 / rate), passQ = 0.5003270373238773;
     const double passA0 = 1.0 + passK / passQ + passK * passK;
     pass_ = {1.0, -2.0, 1.0, 2.0 * (passK * passK - 1.0) / passA0, (1.0 - passK / passQ + passK * passK) / passA0};
   }
