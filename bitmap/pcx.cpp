@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ bool DecodeScanLine(RunLengthSource& source, uint8_t* line, uint32_t length) {
       value = *source.next++;
     }
     const uint32_t stop = (count < length - x) ? x + count : length;
-    for (uint32_t i = x; i < stop; ++i) line[i] = value;
+    std::memset(line + x, value, stop - x);
     x += count;
   }
   return true;

@@ -128,5 +128,9 @@ if __name__ == "__main__":
                            0xC4, 255, 0xC4, 0, 0xC2, 128, 0xC2, 64]))
     # BytesPerLine below the width: the rest of each row stays black.
     write("pcx", "short_lines.pcx", pcx(1, 8, 2, 4, [0xC4, 1, 0xC4, 2], ramp_palette()))
+    # A whole frame, 320x240, in runs of 40: the size of the show's own pictures.
+    write("pcx", "frame_320x240.pcx",
+          pcx(1, 320, 240, 320, [b for y in range(240) for x in range(8) for b in (0xC0 | 40, (x * 31 + y) & 255)],
+              ramp_palette()))
     write("scene", "keyframer.3ds", scene_with_keyframer())
     write("scene", "two_objects.3ds", scene_two_objects())

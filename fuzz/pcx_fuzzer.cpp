@@ -15,6 +15,13 @@ namespace {
 
 struct Refused {};
 
+// Pictures larger than this are passed over. A header may ask for up to 16 M pixels
+// that its data need not describe, and allocating and clearing such a block under the
+// sanitizers costs as much as thousands of small inputs; the loader's checks on large
+// pictures are the unit tests' to cover. seeds/pcx/frame_320x240.pcx keeps a picture
+// of the show's own size in the corpus.
+constexpr uint64_t kPixelBudget = 512 * 512;
+
 void Unwind(std::string_view) { throw Refused{}; }
 
 }  // namespace
@@ -22,6 +29,11 @@ void Unwind(std::string_view) { throw Refused{}; }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const FatalHandler installed = SetFatalHandler(&Unwind);
   (void)installed;
+  PcxHeader header;
+  if (ParsePcxHeader(data, size, header) &&
+      uint64_t(header.Width()) * uint64_t(header.Height()) > kPixelBudget) {
+    return 0;
+  }
   Bitmap bitmap;
   try {
     DecodePcx("data\\gfx\\fuzz.pcx", std::span<const uint8_t>(data, size), bitmap);

@@ -3,8 +3,8 @@
 #   fuzz/run.sh SECONDS [libFuzzer options...]     e.g. fuzz/run.sh 60, fuzz/run.sh 3600 -max_len=4096
 # The build goes to $FUZZ_BUILD_DIR (default build-fuzz). Each target starts from its
 # corpus in $FUZZ_BUILD_DIR/fuzz-corpus/<target> (kept between runs), the hand-made
-# seeds in fuzz/seeds/, the regression inputs in tests/fixtures/ and the generated
-# data of any build. Prints the executions of each run; a crash, hang, leak or
+# seeds in fuzz/seeds/, the regression inputs in tests/fixtures/ and (for scenes) the
+# generated data of any build. Prints the executions of each run; a crash, hang, leak or
 # sanitizer report is printed with the input that caused it (saved in
 # $FUZZ_BUILD_DIR/fuzz-findings/) and makes the script exit 1.
 set -euo pipefail
@@ -60,7 +60,7 @@ run() {
   rm -rf "$extra"
   mkdir -p "$extra"
   find "tests/fixtures/$fixtures" -name "*.$extension" -exec cp {} "$extra/" \; 2>/dev/null || true
-  if [[ -n $data ]]; then
+  if [[ -n $data && -n $generated ]]; then
     find "$data/$generated" -name "*.$extension" -exec cp {} "$extra/" \; 2>/dev/null || true
   fi
   inputs+=("$extra")
@@ -69,10 +69,11 @@ run() {
   "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/$target-" "$@" "${inputs[@]}" >"$log" 2>&1 ||
     status=$?
-  local runs
+  local runs rate
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   if [[ $status -eq 0 ]]; then
-    echo "fuzz_$target: ${runs:-?} executions in ${seconds} s, no crash, hang or leak"
+    echo "fuzz_$target: ${runs:-?} executions in ${seconds} s (${rate:-?} a second), no crash, hang or leak"
   else
     echo "fuzz_$target: FAILED (exit status $status) after ${runs:-?} executions; log $log"
     grep -E '^==[0-9]+==ERROR|SUMMARY|runtime error|ALARM|Test unit written to|out-of-memory|deadly signal' "$log" |
@@ -81,6 +82,9 @@ run() {
   fi
 }
 
-run pcx pcx bitmap gfx pcx "$@"
+# The generated pictures reach no PCX path the seeds do not, and at 320x240 and more
+# each costs a millisecond or more under the sanitizers: the PCX fuzzer runs without
+# them, several times as fast (frame_320x240.pcx stands for their size).
+run pcx pcx bitmap "" pcx "$@"
 run scene scene scenefile 3ds 3ds "$@"
 exit $failed
