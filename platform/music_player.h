@@ -82,6 +82,9 @@ constexpr uint32_t MusicRowOf(uint32_t position) { return position >> 8 & 0xFF; 
 
 constexpr int32_t kMusicClockOne = 65536;  // clock units per second
 
+// The show draws one frame per 1/60 s of music; a later start begins on such a frame.
+constexpr int kShowFrameRate = 60;
+
 class MusicPlayer {
  public:
   virtual ~MusicPlayer();
@@ -106,8 +109,10 @@ class MusicPlayer {
 
 // Every player may begin later in the song: a start position other than 0 (packed as
 // Position()) is reached at Start by rendering the music from its beginning and
-// dropping it, so the clock there is the module's own time, as if it had played all
-// along; Start fails when one pass of the song gets neither there nor past it.
+// dropping it, 1/60 s at a time, up to the first such step whose position is at or
+// after it: the clock there is the module's own time, as if it had played all along,
+// and the very time at which a show drawn from the beginning has a frame. Start fails
+// when one pass of the song gets neither there nor past it.
 
 // Real time: sound through the system's audio device (with the set-up screen on a
 // terminal), or silently paced by the monotonic clock when sound is off or no device

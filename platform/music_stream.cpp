@@ -39,10 +39,14 @@ void MusicStream::Drop(uint64_t frames) {
 
 bool MusicStream::SkipTo(uint32_t position) {
   constexpr double kSlackSeconds = 1.0;
-  const uint64_t limit = rendered_ + uint64_t((renderer_.DurationSeconds() + kSlackSeconds) * renderer_.rate());
-  while (PositionAt(rendered_) < position) {
+  const uint64_t first = rendered_;
+  const uint64_t rate = uint64_t(renderer_.rate());
+  const uint64_t limit = first + uint64_t((renderer_.DurationSeconds() + kSlackSeconds) * double(rate));
+  // In the show's frame steps, with the offline player's rounding: frame n ends at
+  // sample floor(n * rate / 60), so the music starts where the show has a frame.
+  for (uint64_t frame = 1; PositionAt(rendered_) < position; ++frame) {
     if (rendered_ >= limit) return false;
-    Drop(kStreamStep);
+    Drop(first + frame * rate / kShowFrameRate - rendered_);
   }
   return true;
 }

@@ -27,11 +27,11 @@ class MusicStream {
   void Render(int16_t* out, uint64_t frames);
   // Renders `frames` frames that nobody hears: the same library calls as Render.
   void Drop(uint64_t frames);
-  // Renders and drops the music before `position` (packed as Position()), one step at
-  // a time, so that every later sample, position and clock is exactly what playing
-  // from the beginning gives. Stops at the first position at or after it (a pattern
-  // break may jump over it); false when one pass of the song (and a second of slack)
-  // gets to neither.
+  // Renders and drops the music before `position` (packed as Position()), 1/60 s at a
+  // time as the offline player renders it, so that every later sample, position and
+  // clock is exactly what playing from the beginning gives. Stops at the first such
+  // step whose position is at or after it (a pattern break may jump over it); false
+  // when one pass of the song (and a second of slack) gets to neither.
   bool SkipTo(uint32_t position);
   uint64_t rendered() const { return rendered_; }
   int32_t rate() const;

@@ -8,6 +8,7 @@
 #include "platform/music_times.h"
 #include "platform/offline/display_memory.h"
 #include "program/command_line.h"
+#include "program/fast_forward_progress.h"
 #include "program/module_position.h"
 #include "program/startup.h"
 #include "show/show_clock.h"
@@ -38,12 +39,14 @@ OfflineShow::OfflineShow(int framesPerSecond, bool keepSound, std::optional<Musi
   }
 }
 
+OfflineShow::~OfflineShow() = default;
+
 int OfflineShow::Run(int argc, const char* const* argv, const OfflineHooks& hooks) {
   hooks_ = &hooks;
-  const uint32_t startPosition = PackMusicPosition(start_.order, start_.row);
+  if (PositionBefore(MusicPosition{}, start_)) fastForward_ = std::make_unique<FastForwardProgress>(start_, startSeconds_);
   ShowPlatform platform;
-  platform.makePlayer = [this, startPosition]() -> std::unique_ptr<MusicPlayer> {
-    std::unique_ptr<OfflineMusicPlayer> player = MakeOfflineMusicPlayer(fps_, keepSound_, startPosition);
+  platform.makePlayer = [this]() -> std::unique_ptr<MusicPlayer> {
+    std::unique_ptr<OfflineMusicPlayer> player = MakeOfflineMusicPlayer(kShowFrameRate, keepSound_);
     player_ = player.get();
     return player;
   };
@@ -66,14 +69,28 @@ int OfflineShow::Run(int argc, const char* const* argv, const OfflineHooks& hook
 
 void OfflineShow::OnPresent(const uint32_t* pixels) {
   if (done_) return;
-  const OfflineFrame frame{pixels, musicPosition, ShowClock, frames_};
+  if (!started_) {
+    if (PositionBefore(musicPosition, start_)) {
+      // Drawn unseen, for the state the parts carry into the range: nothing is kept.
+      if (player_) player_->DropPcm();
+      fastForward_->Update(ShowClock);
+      return;
+    }
+    started_ = true;
+    if (fastForward_) fastForward_->Done();
+    // The range's sound begins with its first frame.
+    if (player_) player_->DropPcm();
+  }
   HandOverSound();
-  if (!PositionBefore(frame.position, end_) || frame.clock > lastSeconds_) {
+  if (!PositionBefore(musicPosition, end_) || ShowClock > lastSeconds_) {
     done_ = true;
     return;
   }
-  if (hooks_->onFrame) hooks_->onFrame(frame);
-  ++frames_;
+  // Output frame j shows the show frame due at j/fps s into the range.
+  for (; frames_ * kShowFrameRate / fps_ <= drawn_; ++frames_) {
+    if (hooks_->onFrame) hooks_->onFrame(OfflineFrame{pixels, musicPosition, ShowClock, frames_});
+  }
+  ++drawn_;
 }
 
 void OfflineShow::HandOverSound() {

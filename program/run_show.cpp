@@ -4,20 +4,44 @@
 #include "platform/music_player.h"
 #include "show/show_clock.h"
 
+void ReadMusic(MusicPlayer& player) {
+  // Two queries: when the music crosses a row between them, row and order of one
+  // frame come from neighbouring positions, and the show has always lived with it.
+  musicPosition.row = MusicRowOf(player.Position());
+  musicPosition.order = MusicOrderOf(player.Position());
+  ShowClock = double(player.Clock()) * kShowClockUnit;
+}
+
+void RunActiveParts(std::span<const TimelineEntry> timeline) {
+  for (const TimelineEntry& entry : timeline) {
+    if (IsActive(entry, musicPosition.order, musicPosition.row)) entry.routine();
+  }
+}
+
+ShowLoop::ShowLoop(MusicPlayer& player, DisplayConsole& console, KeyTest keyWaiting,
+                   std::span<const TimelineEntry> timeline)
+    : player_(player), console_(console), keyWaiting_(std::move(keyWaiting)), timeline_(timeline) {}
+
+ShowTurn ShowLoop::Turn() {
+  if (keyWaiting_()) return ShowTurn::kEnded;
+  if (const auto& idle = player_.IdleRoutine()) idle();
+  // The clock decides first: position and ShowClock stay those of the last drawn
+  // frame until the next one is due.
+  lastClock_ = player_.Clock();
+  if (!frames_.FrameDue(lastClock_)) return ShowTurn::kWaiting;
+  ReadMusic(player_);
+  RunActiveParts(timeline_);
+  console_.Present();
+  return quitRequested == 1 ? ShowTurn::kEnded : ShowTurn::kDrawn;
+}
+
+double ShowLoop::SecondsToNextFrame() const {
+  return double(frames_.UnitsToNextFrame(lastClock_)) * kShowClockUnit;
+}
+
 void RunShow(MusicPlayer& player, DisplayConsole& console, const KeyTest& keyWaiting,
              std::span<const TimelineEntry> timeline) {
-  for (;;) {
-    if (keyWaiting()) return;
-    if (const auto& idle = player.IdleRoutine()) idle();
-    // Two queries: when the music crosses a row between them, row and order of one
-    // frame come from neighbouring positions, and the show has always lived with it.
-    musicPosition.row = MusicRowOf(player.Position());
-    musicPosition.order = MusicOrderOf(player.Position());
-    ShowClock = double(player.Clock()) * kShowClockUnit;
-    for (const TimelineEntry& entry : timeline) {
-      if (IsActive(entry, musicPosition.order, musicPosition.row)) entry.routine();
-    }
-    console.Present();
-    if (quitRequested == 1) return;
+  ShowLoop loop(player, console, keyWaiting, timeline);
+  while (loop.Turn() != ShowTurn::kEnded) {
   }
 }

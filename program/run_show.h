@@ -1,17 +1,22 @@
-// run_show.h - the show's heartbeat: one iteration per frame until a key or the end.
+// run_show.h - the show's heartbeat, one turn of the main loop at a time.
 //
-// Each iteration: stop if a key is waiting; give the player its idle call; read the
-// music position (row first, then order) and the clock; call every timeline row
-// active there, in table order; present; stop if the last row asked to.
+// A turn: stop if a key is waiting; give the player its idle call; read the music
+// position (row first, then order) and the clock; when the show frame clock says a
+// new frame is due, call every timeline row active there, in table order, present,
+// and stop if the last row asked to. A turn with no frame due draws and presents
+// nothing: the display keeps the last picture, and the caller may wait for
+// SecondsToNextFrame() before the next turn.
 //
-//   RunShow(*player, *console, KeyWaiting);             // the show's own timeline
-//   RunShow(player, console, noKeys, testTimeline);     // a table of the test's own
+//   ShowLoop loop(player, console, KeyWaiting);
+//   for (ShowTurn turn; (turn = loop.Turn()) != ShowTurn::kEnded;) { pace }
+//   RunShow(player, console, noKeys, testTimeline);   // every turn, no waiting
 #pragma once
 
 #include <functional>
 #include <span>
 
 #include "platform/music_player.h"
+#include "program/show_frame_clock.h"
 #include "program/timeline.h"
 
 class DisplayConsole;
@@ -21,5 +26,32 @@ using KeyTest = std::function<bool()>;
 // ShowClock's unit: the player's clock counts 1/65536 s.
 constexpr double kShowClockUnit = 1.0 / kMusicClockOne;
 
+// Sets musicPosition (two queries, row first) and ShowClock from the player.
+void ReadMusic(MusicPlayer& player);
+// Calls the routine of every row active at musicPosition, in table order.
+void RunActiveParts(std::span<const TimelineEntry> timeline);
+
+enum class ShowTurn { kDrawn, kWaiting, kEnded };
+
+class ShowLoop {
+ public:
+  ShowLoop(MusicPlayer& player, DisplayConsole& console, KeyTest keyWaiting,
+           std::span<const TimelineEntry> timeline = Timeline);
+
+  ShowTurn Turn();
+  // Seconds of music until the next frame is due, as of the last turn.
+  double SecondsToNextFrame() const;
+  ShowFrameClock& frames() { return frames_; }
+
+ private:
+  MusicPlayer& player_;
+  DisplayConsole& console_;
+  KeyTest keyWaiting_;
+  std::span<const TimelineEntry> timeline_;
+  ShowFrameClock frames_;
+  int32_t lastClock_ = 0;
+};
+
+// Turns until the show ends, without waiting in between.
 void RunShow(MusicPlayer& player, DisplayConsole& console, const KeyTest& keyWaiting,
              std::span<const TimelineEntry> timeline = Timeline);

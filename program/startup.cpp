@@ -111,29 +111,67 @@ void StartAfresh() {
   ResetSceneReader();
 }
 
+class ShowInProgress final : public RunningShow {
+ public:
+  ShowInProgress(int argc, const char* const* argv, const ShowPlatform& platform) {
+    StartAfresh();
+    Greet();
+    LoadAssets();
+    SetUpMusic(argc, argv, platform, music_);
+
+    console_ = OpenDisplay(argc, argv, platform);
+    CreateFrames(*console_);
+    if (platform.onConsoleReady) platform.onConsoleReady(*console_);
+
+    if (!music_.player->Start(*music_.module)) {
+      console_.reset();  // so the message lands on the text screen
+      Fatal(" playing failed.");
+    }
+    loop_ = std::make_unique<ShowLoop>(*music_.player, *console_, platform.keyWaiting);
+  }
+
+  bool OneFrame() {
+    lastTurn_ = loop_->Turn();
+    return lastTurn_ != ShowTurn::kEnded;
+  }
+
+  std::chrono::nanoseconds TimeToNextFrame() const override {
+    if (lastTurn_ != ShowTurn::kWaiting) return std::chrono::nanoseconds::zero();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(loop_->SecondsToNextFrame()));
+  }
+
+  int Finish() {
+    loop_.reset();
+    music_.player->Stop();
+    music_.player->FreeModule(*music_.module);
+    music_.player->Close();
+    console_.reset();
+    music_.file.reset();
+    return 0;
+  }
+
+ private:
+  Music music_;
+  std::unique_ptr<DisplayConsole> console_;
+  std::unique_ptr<ShowLoop> loop_;
+  ShowTurn lastTurn_ = ShowTurn::kDrawn;
+};
+
 }  // namespace
 
+std::unique_ptr<RunningShow> BeginShow(int argc, const char* const* argv, const ShowPlatform& platform) {
+  return std::make_unique<ShowInProgress>(argc, argv, platform);
+}
+
+bool ShowOneFrame(RunningShow& show) { return static_cast<ShowInProgress&>(show).OneFrame(); }
+
+int FinishShow(std::unique_ptr<RunningShow> show) { return static_cast<ShowInProgress&>(*show).Finish(); }
+
 int RunProgram(int argc, const char* const* argv, const ShowPlatform& platform) {
-  StartAfresh();
-  Greet();
-  LoadAssets();
-  Music music;
-  SetUpMusic(argc, argv, platform, music);
-
-  std::unique_ptr<DisplayConsole> console = OpenDisplay(argc, argv, platform);
-  CreateFrames(*console);
-  if (platform.onConsoleReady) platform.onConsoleReady(*console);
-
-  if (!music.player->Start(*music.module)) {
-    console.reset();  // so the message lands on the text screen
-    Fatal(" playing failed.");
+  std::unique_ptr<RunningShow> show = BeginShow(argc, argv, platform);
+  while (ShowOneFrame(*show)) {
+    if (platform.waitForFrame) platform.waitForFrame(show->TimeToNextFrame());
   }
-  RunShow(*music.player, *console, platform.keyWaiting);
-
-  music.player->Stop();
-  music.player->FreeModule(*music.module);
-  music.player->Close();
-  console.reset();
-  music.file.reset();
-  return 0;
+  return FinishShow(std::move(show));
 }

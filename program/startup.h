@@ -6,10 +6,24 @@
 //
 //   ShowPlatform platform = RealPlatform();
 //   return RunProgram(argc, argv, platform);   // 0 at the end; failures exit 255
+//
+// RunProgram is three calls, for a host that owns the loop itself (a browser's
+// animation-frame callback runs one turn per call and never blocks):
+//
+//   std::unique_ptr<RunningShow> show = BeginShow(argc, argv, platform);  // greeting .. playback
+//   while (ShowOneFrame(*show)) platform.waitForFrame(show->TimeToNextFrame());
+//   return FinishShow(std::move(show));                                  // shutdown: 0
+//
+// ShowOneFrame is one turn of the main loop (run_show.h): it draws and presents a
+// frame when one is due on the show frame clock and otherwise only tests the keys
+// and gives the player its idle call; false once a key or the last timeline row has
+// ended the show. Every failure on the way exits 255 with its message.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "program/run_show.h"
 
@@ -23,8 +37,22 @@ struct ShowPlatform {
   std::function<int()> readKey;  // one key, no echo, no Enter; kNoKey at end of input
   // Called with the console once the surface exists, before playback starts.
   std::function<void(DisplayConsole&)> onConsoleReady;
+  // RunProgram calls it after a turn that drew nothing, with the music time until the
+  // next frame; empty: no waiting (offline, where every turn draws).
+  std::function<void(std::chrono::nanoseconds)> waitForFrame;
+};
+
+class RunningShow {
+ public:
+  virtual ~RunningShow() = default;
+  // Music time until the next frame is due; zero after a turn that drew.
+  virtual std::chrono::nanoseconds TimeToNextFrame() const = 0;
 };
 
 // argv holds the program name and the show's own arguments ("nosound", WIDTH HEIGHT
 // FORMAT); options beginning with "--" have been taken out already.
+std::unique_ptr<RunningShow> BeginShow(int argc, const char* const* argv, const ShowPlatform& platform);
+bool ShowOneFrame(RunningShow& show);
+int FinishShow(std::unique_ptr<RunningShow> show);
+
 int RunProgram(int argc, const char* const* argv, const ShowPlatform& platform);

@@ -189,10 +189,11 @@ TEST_F(MusicPlayerTest, SilentPlayerFollowsItsClock) {
   player->Close();
 }
 
-// (1, 2) of the test song first plays at row 6. Positions are noted at the end of each
-// 64-frame render step, so a player begins with the first step that reaches it.
+// (1, 2) of the test song first plays at row 6. A player skips ahead in steps of the
+// show's frames, 1/60 s, and begins with the first step that reaches it.
 constexpr uint32_t kLaterStart = PackMusicPosition(1, 2);
-constexpr uint64_t kLaterFirstFrame = (6 * music_test::kRowFrames / 64 + 1) * 64;
+constexpr uint64_t kShowFrameSamples = kRate / kShowFrameRate;
+constexpr uint64_t kLaterFirstFrame = (6 * music_test::kRowFrames / kShowFrameSamples + 1) * kShowFrameSamples;
 
 TEST_F(MusicPlayerTest, PlayersBeginAtTheirStartPositionAsIfTheyHadPlayedUpToIt) {
   constexpr int kFps = 10;  // offline frames of 4410 samples; the silent clock moves as far

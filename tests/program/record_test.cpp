@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "base/asset_path.h"
+#include "platform/music_player.h"
 #include "platform/music_times.h"
 #include "record_run.h"
 #include "program/timeline.h"
@@ -69,9 +70,21 @@ TEST_F(RecordTest, FolderGetsNumberedFramesAndTheirSoundAndTwoRecordingsAreTheSa
   EXPECT_NE(run.errors.find("100.0%"), std::string::npos) << run.errors;
   ASSERT_EQ(Run(Record(second, Range("5:0", "5:16"))).status, 0);
 
-  // Every frame that starts before row 16, at 1/fps s each.
+  // The show is drawn at 60 frames a second, one frame per 1/60 s of music up to the
+  // end position; the sound covers exactly those, and every sixth frame is written.
+  const std::string wav = ReadText(first / "music.wav");
+  ASSERT_GE(wav.size(), kWavHeader);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(Le32(wav, 24), kRate);
+  EXPECT_EQ(Le32(wav, 4), wav.size() - 8);
+  EXPECT_EQ(wav.size(), kWavHeader + Le32(wav, 40));
+  constexpr size_t kShowFrameBytes = kRate / kShowFrameRate * 4;  // 16-bit stereo
+  ASSERT_EQ(Le32(wav, 40) % kShowFrameBytes, 0u);
+  const size_t showFrames = Le32(wav, 40) / kShowFrameBytes;
+  EXPECT_NEAR(double(showFrames), RangeSeconds({5, 0}, {5, 16}) * kShowFrameRate, 1.0);
+  const size_t kFrames = (showFrames + kShowFrameRate / kFps - 1) / (kShowFrameRate / kFps);
   const std::vector<fs::path> entries = FolderEntries(first);
-  const size_t kFrames = size_t(std::ceil(RangeSeconds({5, 0}, {5, 16}) * kFps));
   ASSERT_EQ(entries.size(), kFrames + 1);
   for (size_t i = 0; i < kFrames; ++i) {
     char name[32];
@@ -79,16 +92,6 @@ TEST_F(RecordTest, FolderGetsNumberedFramesAndTheirSoundAndTwoRecordingsAreTheSa
     EXPECT_EQ(entries[i], name);
   }
   EXPECT_EQ(entries.back(), "music.wav");
-
-  const std::string wav = ReadText(first / "music.wav");
-  ASSERT_GE(wav.size(), kWavHeader);
-  EXPECT_EQ(wav.substr(0, 4), "RIFF");
-  EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ(Le32(wav, 24), kRate);
-  EXPECT_EQ(Le32(wav, 4), wav.size() - 8);
-  // The sound of exactly the frames written: 16-bit stereo, 1/fps s each.
-  EXPECT_EQ(Le32(wav, 40), kFrames * (kRate / kFps) * 4);
-  EXPECT_EQ(wav.size(), kWavHeader + Le32(wav, 40));
 
   ASSERT_EQ(FolderEntries(second), entries);
   for (const fs::path& entry : entries) {
@@ -109,12 +112,10 @@ TEST_F(RecordTest, StartPlaysTheMusicAsIfFromTheBeginning) {
   ASSERT_GT(part.size(), 4096u);
   const size_t at = all.find(part.substr(0, 4096));
   ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(at % 4, 0u);
-  const size_t overlap = std::min(part.size(), all.size() - at);
-  EXPECT_GT(overlap, part.size() / 2);
-  EXPECT_TRUE(all.compare(at, overlap, part, 0, overlap) == 0);
-  // Where the music reaches 5:0, give or take the 64-sample steps positions are noted in.
-  EXPECT_NEAR(double(at / 4), RangeSeconds({4, 48}, {5, 0}) * kRate, 64.0);
+  // Both begin on a frame of the show, 1/60 s steps from the song's start.
+  EXPECT_EQ(at % (kRate / kShowFrameRate * 4), 0u);
+  EXPECT_EQ(all.substr(at), part);
+  EXPECT_NEAR(double(at / 4), RangeSeconds({4, 48}, {5, 0}) * kRate, double(kRate / kShowFrameRate));
 }
 
 TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {

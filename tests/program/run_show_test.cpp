@@ -60,6 +60,15 @@ const TimelineEntry kTestTimeline[] = {
     {44, 1, 99, 99, Last},
 };
 
+constexpr int32_t kOneFrame = kMusicClockOne / kShowFrameRate + 1;  // a little over 1/60 s
+
+// The positions, each 1/60 s of music after the one before.
+std::vector<ScriptedMusicFrame> OneFrameApart(std::vector<MusicPosition> positions) {
+  std::vector<ScriptedMusicFrame> script;
+  for (const MusicPosition& p : positions) script.push_back({p.order, p.row, int32_t(script.size()) * kOneFrame});
+  return script;
+}
+
 class RunShowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,7 +92,7 @@ class RunShowTest : public ::testing::Test {
 };
 
 TEST_F(RunShowTest, DispatchesByPositionAndEndsAfterPresentingTheLastRow) {
-  Run({{0, 0, 0}, {4, 63, 0}, {5, 0, 0}, {6, 3, 0}, {44, 0, 0}, {44, 1, 0}, {45, 0, 0}});
+  Run(OneFrameApart({{0, 0}, {4, 63}, {5, 0}, {6, 3}, {44, 0}, {44, 1}, {45, 0}}));
   const std::vector<std::string> expected = {"first@4:63", "second@5:0", "second@6:3", "overlapping@6:3",
                                              "last@44:1"};
   EXPECT_EQ(calls, expected);
@@ -92,7 +101,7 @@ TEST_F(RunShowTest, DispatchesByPositionAndEndsAfterPresentingTheLastRow) {
 
 TEST_F(RunShowTest, AWaitingKeyEndsTheLoopBeforeAnythingIsDrawn) {
   int tests = 0;
-  Run({{1, 0, 0}, {1, 1, 0}, {1, 2, 0}, {1, 3, 0}}, [&] { return ++tests == 3; });
+  Run(OneFrameApart({{1, 0}, {1, 1}, {1, 2}, {1, 3}}), [&] { return ++tests == 3; });
   EXPECT_EQ(calls, (std::vector<std::string>{"first@1:0", "first@1:1"}));
   EXPECT_EQ(display_.PresentCount(), 2);
 }
@@ -103,7 +112,7 @@ TEST_F(RunShowTest, ShowClockIsThePlayersClockInSeconds) {
 }
 
 TEST_F(RunShowTest, TheFrameAtTheStartIsBlack) {
-  Run({{0, 0, 0}, {44, 1, 0}});
+  Run(OneFrameApart({{0, 0}, {44, 1}}));
   ASSERT_NE(display_.PresentedFrame(), nullptr);
   for (int i = 0; i < kFramePixels; ++i) ASSERT_EQ(display_.PresentedFrame()[i], 0u);
 }
