@@ -71,7 +71,10 @@ TEST(Timedemo, AResultThatCannotBeWrittenFails) {
       setting.standardOutput = output;
       const ShowRun run = RunShowProgram(c.arguments, dir.Path(), std::nullopt, setting);
       EXPECT_EQ(run.status, 255);
-      EXPECT_EQ(run.errors, std::string("show: could not write ") + c.result + " to standard output\n");
+      // Last on standard error, after the line of a fast-forward up to --start that took a while.
+      const std::string message = std::string("show: could not write ") + c.result + " to standard output\n";
+      EXPECT_TRUE(run.errors.ends_with(message)) << run.errors;
+      EXPECT_EQ(run.errors.find("show: "), run.errors.size() - message.size()) << run.errors;
     }
   }
 }
