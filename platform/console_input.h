@@ -14,3 +14,6 @@ constexpr int kNoKey = -1;
 
 bool KeyWaiting();
 int ReadKey();
+// Drops every key already typed or queued in the window, so that keys pressed before
+// the show began (during loading, an Enter after a prompt) do not end it.
+void DiscardWaitingKeys();

@@ -27,13 +27,24 @@ const char* const kShowUsage =
     "                      any other OUT is a folder, created if missing and refused if not\n"
     "                      empty, that receives numbered PNG frames and music.wav. Pictures\n"
     "                      are as the window shows them: add 320 240 DIRECT for true colour\n"
-    "  --fps N             frames per second of music for --record (default 60, at most 1000)\n"
+    "  --fps N             frames per second of music for --record (default 60, at most 1000).\n"
+    "                      The show is always drawn at 60 frames a second of music, as its\n"
+    "                      scenes were made for; N picks the frame due at each output time\n"
+    "                      (30 writes every other frame, 120 each one twice); the sound\n"
+    "                      is the same at any N\n"
     "  --timedemo          render the show offline as fast as possible, 1/60 s of music per\n"
     "                      frame, and print the frame times of each timeline row\n"
-    "  --start ORDER:ROW   begin at this music position, the music and the show's parts as\n"
-    "                      if it had played from the start (ORDER and ROW 0 to 255)\n"
+    "  --start ORDER:ROW   begin at this music position, looking and sounding exactly as if it\n"
+    "                      had played from the start: the show first runs unseen from the\n"
+    "                      beginning up to there (a progress line tells when that takes a\n"
+    "                      while), in the window, --record and --timedemo alike (ORDER and\n"
+    "                      ROW 0 to 255)\n"
     "  --end ORDER:ROW     stop when the music reaches this position (default 44:1, the end\n"
     "                      of the show)\n"
+    "  --fullscreen        play on the whole desktop: the picture as large as fits, by a\n"
+    "                      whole factor where one fits, its aspect kept, black bars around\n"
+    "                      it, no mouse pointer\n"
+    "  --window            play in a window three times the picture's size (the default)\n"
     "  --help              this text\n"
     "  --version           the program's version\n"
     "\n"
@@ -124,6 +135,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.version = true;
     } else if (argument == "--timedemo") {
       line.timedemo = true;
+    } else if (argument == "--fullscreen" || argument == "--window") {
+      line.fullscreen = argument == "--fullscreen";
     } else if (argument == "--data") {
       const char* value = TakeValue(argc, argv, i, "a folder", line);
       if (!value) return line;

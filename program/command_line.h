@@ -22,6 +22,7 @@ struct CommandLine {
   std::optional<std::string> recordTo;  // a .mp4/.mkv video, or a folder of frames
   int fps = kDefaultRecordFps;
   bool timedemo = false;
+  bool fullscreen = false;  // --fullscreen; --window (the default) sets it back
   std::optional<MusicPosition> start;  // the show's own range when absent
   std::optional<MusicPosition> end;
   std::vector<const char*> showArguments;  // program name first, then the rest as given

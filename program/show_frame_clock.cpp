@@ -10,6 +10,12 @@ namespace {
 // numbers: one frame lasts kFrameLength, a clock unit kShowFrameRate of them.
 constexpr int64_t kFrameLength = kMusicClockOne;
 constexpr int64_t kHalfFrame = kFrameLength / 2;
+// Frame k may be drawn from half a frame before its time to one and a half after it;
+// a turn later than that draws the frame of its own time and drops those it missed.
+constexpr int64_t kLatest = 3 * kHalfFrame;
+// Two frames are never drawn closer than this in music time, so that a turn that
+// came late is not followed at once by another one catching up.
+constexpr int64_t kShortestGap = kFrameLength / 4;
 
 int64_t Scaled(int32_t musicClock) { return int64_t(musicClock) * kShowFrameRate; }
 
@@ -19,22 +25,24 @@ int64_t FloorDivide(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 
 
 bool ShowFrameClock::FrameDue(int32_t musicClock) {
   const int64_t now = Scaled(musicClock);
-  // The nearest frame boundary to now, less one: a frame that arrives more than one
-  // and a half frames late skips the frames it missed instead of racing to catch up.
-  const int64_t nearest = FloorDivide(now + kHalfFrame, kFrameLength);
+  const int64_t nearest = FloorDivide(now + kHalfFrame, kFrameLength);  // the frame whose time is nearest
   // A clock that went back by more than a frame (a wrap after nine hours, a player
   // started again) starts the count afresh rather than stopping the picture.
-  if (nearest < next_ - 1) {
-    next_ = nearest + 1;
-    return true;
+  const bool wentBack = drawnAny_ && now < lastDrawn_ - kFrameLength;
+  if (!wentBack) {
+    if (now < next_ * kFrameLength - kHalfFrame) return false;
+    if (drawnAny_ && now < lastDrawn_ + kShortestGap) return false;
   }
-  if (now < next_ * kFrameLength - kHalfFrame) return false;
-  next_ = std::max(next_, nearest - 1) + 1;
+  const int64_t drawn = !wentBack && now < next_ * kFrameLength + kLatest ? next_ : nearest;
+  next_ = drawn + 1;
+  lastDrawn_ = now;
+  drawnAny_ = true;
   return true;
 }
 
 int64_t ShowFrameClock::UnitsToNextFrame(int32_t musicClock) const {
-  const int64_t due = next_ * kFrameLength - kHalfFrame;
+  int64_t due = next_ * kFrameLength - kHalfFrame;
+  if (drawnAny_) due = std::max(due, lastDrawn_ + kShortestGap);
   const int64_t left = due - Scaled(musicClock);
   return left <= 0 ? 0 : (left + kShowFrameRate - 1) / kShowFrameRate;
 }

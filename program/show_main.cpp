@@ -1,10 +1,14 @@
 // show - the program: options, then the show on the real window, sound and keyboard,
 // or rendered offline to a video or a timing table.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "base/asset_path.h"
 #include "base/standard_output.h"
 #include "platform/console_input.h"
+#include "platform/desktop/display_window.h"
 #include "platform/display.h"
 #include "platform/music_player.h"
 #include "program/command_line.h"
@@ -18,16 +22,31 @@ namespace {
 
 constexpr int kFailureStatus = 255;
 
+// The longest wait between two turns of the loop: keys and the window's events are
+// looked at least this often.
+constexpr std::chrono::nanoseconds kLongestWait = std::chrono::nanoseconds(1'000'000'000 / kShowFrameRate);
+
 // The window, the speakers and the keyboard. A range of the music plays as a part of
-// the show: the player begins at --start as if it had played up to there, and the
-// loop ends like on a key press once a frame has shown the --end position.
+// the show: the show runs unseen up to --start, the player begins there as if it had
+// played all along, and the loop ends like on a key press once a frame has shown the
+// --end position. Keys typed before the show begins do not count.
 ShowPlatform RealPlatform(const CommandLine& line) {
   ShowPlatform platform;
   const MusicPosition start = line.start.value_or(MusicPosition{});
   platform.makePlayer = [start] { return MakeMusicPlayer(PackMusicPosition(start.order, start.row)); };
   platform.makeConsole = [](int argc, const char* const* argv) { return CreateWindowDisplay(argc, argv); };
-  platform.keyWaiting = [end = line.end] { return KeyWaiting() || (end && !PositionBefore(musicPosition, *end)); };
+  platform.keyWaiting = [end = line.end, first = true]() mutable {
+    if (first) DiscardWaitingKeys();
+    first = false;
+    return KeyWaiting() || (end && !PositionBefore(musicPosition, *end));
+  };
   platform.readKey = [] { return ReadKey(); };
+  platform.fastForwardTo = line.start;
+  // Between frames the loop sleeps instead of spinning; a display with vsync has
+  // already held it in the present.
+  platform.waitForFrame = [](std::chrono::nanoseconds left) {
+    if (left > std::chrono::nanoseconds::zero()) std::this_thread::sleep_for(std::min(left, kLongestWait));
+  };
   return platform;
 }
 
@@ -59,5 +78,6 @@ int main(int argc, char** argv) {
   if (line.recordTo) return RecordShow(line);
   if (line.timedemo) return ResultStatus(RunTimedemo(line), "the timedemo table");
   CheckModulePositions(line.start, line.end);
+  SetWindowFullscreen(line.fullscreen);
   return RunProgram(int(line.showArguments.size()), line.showArguments.data(), RealPlatform(line));
 }

@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/display_format.h"
 #include "platform/music_player.h"
+#include "program/fast_forward.h"
 #include "program/module_position.h"
 #include "scenefile/scene.h"
 #include "show/assets.h"
@@ -123,11 +124,13 @@ class ShowInProgress final : public RunningShow {
     CreateFrames(*console_);
     if (platform.onConsoleReady) platform.onConsoleReady(*console_);
 
+    const int64_t firstFrame = platform.fastForwardTo ? FastForward(*platform.fastForwardTo) : 0;
     if (!music_.player->Start(*music_.module)) {
       console_.reset();  // so the message lands on the text screen
       Fatal(" playing failed.");
     }
     loop_ = std::make_unique<ShowLoop>(*music_.player, *console_, platform.keyWaiting);
+    loop_->frames().StartAt(firstFrame);
   }
 
   bool OneFrame() {

@@ -37,6 +37,9 @@ struct ShowPlatform {
   std::function<int()> readKey;  // one key, no echo, no Enter; kNoKey at end of input
   // Called with the console once the surface exists, before playback starts.
   std::function<void(DisplayConsole&)> onConsoleReady;
+  // A later start: the show runs unseen from the beginning up to there before the
+  // player starts (fast_forward.h). The player itself is made to begin there too.
+  std::optional<MusicPosition> fastForwardTo;
   // RunProgram calls it after a turn that drew nothing, with the music time until the
   // next frame; empty: no waiting (offline, where every turn draws).
   std::function<void(std::chrono::nanoseconds)> waitForFrame;

@@ -8,3 +8,8 @@
 bool KeyWaiting() { return WindowKeyWaiting() || TerminalKeyWaiting(STDIN_FILENO); }
 
 int ReadKey() { return TerminalReadKey(STDIN_FILENO); }
+
+void DiscardWaitingKeys() {
+  DiscardWindowKeys();
+  TerminalDiscardInput(STDIN_FILENO);
+}

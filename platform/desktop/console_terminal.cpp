@@ -121,6 +121,10 @@ int TerminalReadKey(int fd) {
   return key;
 }
 
+void TerminalDiscardInput(int fd) {
+  if (isatty(fd)) tcflush(fd, TCIFLUSH);
+}
+
 void RestoreTerminal() {
   int fd = keyModeFd;
   if (fd < 0) {

@@ -16,6 +16,9 @@ bool TerminalKeyWaiting(int fd);
 // remaining bytes are read too; kNoKey (-1) at end of input or on a read error.
 int TerminalReadKey(int fd);
 
+// Drops whatever was typed on terminal fd and not read yet, a half-typed line included.
+void TerminalDiscardInput(int fd);
+
 // Puts the terminal in key mode back the way it was; unread keys are dropped, so the
 // key that ended the show does not spill into the shell. Safe to call at any time.
 void RestoreTerminal();

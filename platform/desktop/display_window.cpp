@@ -37,6 +37,8 @@ int LoseDisplay(Display*) {
   _exit(kDisplayLostStatus);
 }
 
+bool fullscreenWindows = false;
+
 class WindowDisplay final : public DisplayConsole {
  public:
   WindowDisplay(int argc, const char* const* argv) { OpenFromArguments(argc, argv); }
@@ -100,8 +102,8 @@ class WindowDisplay final : public DisplayConsole {
 
  private:
   bool CreateWindow(int width, int height) {
-    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+    const Uint32 flags = fullscreenWindows ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
       return false;
     }
@@ -114,6 +116,16 @@ class WindowDisplay final : public DisplayConsole {
     }
     // Letterboxes the picture so it keeps its aspect in any window size.
     SDL_RenderSetLogicalSize(renderer_, kSurfaceWidth, kSurfaceHeight);
+    if (fullscreenWindows) {
+      // Sharp pixels where the desktop holds the picture at least once; a smaller
+      // screen still gets the whole picture, scaled down.
+      int outputWidth = 0, outputHeight = 0;
+      SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+      SDL_RenderSetIntegerScale(renderer_, outputWidth >= kSurfaceWidth && outputHeight >= kSurfaceHeight
+                                               ? SDL_TRUE
+                                               : SDL_FALSE);
+      SDL_ShowCursor(SDL_DISABLE);
+    }
     // XRGB: the converted picture's top byte is never read as alpha.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kSurfaceWidth,
                                  kSurfaceHeight);
@@ -165,6 +177,15 @@ bool WindowKeyWaiting() {
   SDL_FlushEvents(SDL_WINDOWEVENT, SDL_MOUSEWHEEL);
   SDL_FlushEvents(SDL_FINGERDOWN, SDL_DROPCOMPLETE);
   return false;
+}
+
+void SetWindowFullscreen(bool fullscreen) { fullscreenWindows = fullscreen; }
+
+void DiscardWindowKeys() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  DefaultRoundingScope rounding;
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYMAPCHANGED);
 }
 
 uint64_t NativeWindowId(const DisplayConsole& display) {

@@ -13,11 +13,18 @@
 #include "platform/display.h"
 
 constexpr int kWindowScale = 3;
+
+// Windows opened from now on fill the desktop (true) or are kWindowScale windows.
+// Fullscreen keeps the picture's aspect with black bars, scales by a whole factor
+// where one fits the desktop, and hides the mouse pointer.
+void SetWindowFullscreen(bool fullscreen);
 constexpr const char* kWindowTitle = "glion";
 
 // A key press or a close request waits in the window's events (nothing is taken
 // from them); false when no window is open.
 bool WindowKeyWaiting();
+// Drops the key presses queued in the window; a close request stays.
+void DiscardWindowKeys();
 
 // The X11 window id of an open window console, 0 otherwise.
 uint64_t NativeWindowId(const DisplayConsole& display);

@@ -2,14 +2,18 @@
 // as the buffer-length setting (the idle routine tops it up); the device's callback
 // only copies from it, so its own buffer, and the latency, stay small. Position and
 // clock are those of the sample now audible: consumed by the device minus what its
-// buffer still holds. A later start position is reached before the device starts,
-// by rendering the music up to it and dropping it.
+// buffer still holds, moved on between two callbacks by the monotonic clock (the
+// callbacks come every 512 frames, 11.6 ms, too coarse for a 60 Hz loop), never
+// back and never past what the device has taken. A later start position is reached
+// before the device starts, by rendering the music up to it and dropping it. Stopping
+// fades the sound out over a few milliseconds instead of cutting it mid-wave.
 #include "platform/desktop/music_audio_device.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +25,17 @@ namespace {
 
 constexpr Uint16 kDeviceFrames = 512;  // 11.6 ms at 44.1 kHz
 constexpr int kUnsignedBias = 128;     // 8-bit output is unsigned around 128
+constexpr int kFadeMilliseconds = 5;
+constexpr int kMillisecondsPerSecond = 1000;
+// How long Stop waits for the device to play the fade: a device that stopped asking
+// for sound never will.
+constexpr Uint32 kFadeWaitMilliseconds = 100;
+constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
+
+int64_t MonotonicNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 uint64_t FramesOf(int32_t clockUnits, int32_t rate) {
   return clockUnits > 0 ? uint64_t(clockUnits) * uint64_t(rate) / uint64_t(kMusicClockOne) : 0;
@@ -61,6 +76,8 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
     capacityFrames_ = std::max(FramesOf(setup.bufferLength, rate), 2 * uint64_t(deviceFrames_));
     queue_.assign(capacityFrames_ * channels_, 0);
     minimumChunkFrames_ = std::max(FramesOf(setup.minimumChunk, rate), MusicStream::kStreamStep);
+    rate_ = have.freq > 0 ? have.freq : rate;
+    fadeFrames_ = std::max<uint64_t>(1, uint64_t(rate_) * kFadeMilliseconds / kMillisecondsPerSecond);
     return true;
   }
 
@@ -71,6 +88,7 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
     if (!stream_->SkipTo(startPosition_)) return false;
     firstSample_ = stream_->rendered();
     TopUp();
+    fadeLeft_ = fadeFrames_;
     idleRoutine_ = [this] { TopUp(); };
     SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -81,6 +99,9 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
 
   void Stop() override {
     if (!device_) return;
+    fading_.store(true, std::memory_order_release);
+    const Uint32 began = SDL_GetTicks();
+    while (!silent_.load(std::memory_order_acquire) && SDL_GetTicks() - began < kFadeWaitMilliseconds) SDL_Delay(1);
     SDL_CloseAudioDevice(device_);  // waits for a running callback; the clock stops here
     device_ = 0;
     idleRoutine_ = nullptr;
@@ -113,10 +134,24 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
   }
 
   // The sample now leaving the speaker: the device still holds one buffer of what it
-  // took from the queue. Never goes back, even if the device reports oddly.
+  // took from the queue at its last callback, and has played on since for as long as
+  // the monotonic clock says, but not beyond what it took. Never goes back, even if
+  // the device reports oddly.
   uint64_t Audible() {
-    const uint64_t consumed = consumed_.load(std::memory_order_acquire);
-    const uint64_t heard = consumed > deviceFrames_ ? consumed - deviceFrames_ : 0;
+    uint64_t consumed = 0;
+    int64_t at = 0;
+    // The callback may store a new pair between the two loads: read until both agree.
+    for (int64_t before = -1; before != at;) {
+      before = callbackAt_.load(std::memory_order_acquire);
+      consumed = consumed_.load(std::memory_order_acquire);
+      at = callbackAt_.load(std::memory_order_acquire);
+    }
+    uint64_t heard = consumed > deviceFrames_ ? consumed - deviceFrames_ : 0;
+    const int64_t since = MonotonicNanoseconds() - at;
+    if (at != 0 && since > 0) {
+      const uint64_t played = uint64_t(since) * uint64_t(rate_) / uint64_t(kNanosecondsPerSecond);
+      heard = std::min(heard + played, consumed);
+    }
     audible_ = std::max(audible_, heard);
     return audible_;
   }
@@ -149,7 +184,31 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
       from = (from + run) % capacityFrames_;
     }
     std::memset(to, silence_, size_t(out + bytes - to));
+    if (fading_.load(std::memory_order_acquire)) Fade(out, wanted);
     consumed_.store(consumed + frames, std::memory_order_release);
+    callbackAt_.store(MonotonicNanoseconds(), std::memory_order_release);
+  }
+
+  // Ramps the gain down linearly over fadeFrames_ from where the last call left it,
+  // and silences everything after; runs on the audio thread.
+  void Fade(Uint8* out, uint64_t frames) {
+    for (uint64_t frame = 0; frame < frames; ++frame) {
+      const uint64_t left = fadeLeft_ > 0 ? fadeLeft_ - 1 : 0;
+      for (int channel = 0; channel < channels_; ++channel) {
+        const size_t at = size_t(frame) * size_t(channels_) + size_t(channel);
+        if (eightBit_) {
+          const int value = int(out[at]) - kUnsignedBias;
+          out[at] = Uint8(kUnsignedBias + int(int64_t(value) * int64_t(left) / int64_t(fadeFrames_)));
+        } else {
+          int16_t value;
+          std::memcpy(&value, out + at * sizeof(int16_t), sizeof value);
+          value = int16_t(int64_t(value) * int64_t(left) / int64_t(fadeFrames_));
+          std::memcpy(out + at * sizeof(int16_t), &value, sizeof value);
+        }
+      }
+      fadeLeft_ = left;
+    }
+    if (fadeLeft_ == 0) silent_.store(true, std::memory_order_release);
   }
 
   MusicSetup setup_;
@@ -167,7 +226,13 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
   uint64_t written_ = 0;  // frames rendered into the queue (show's thread)
   std::atomic<uint64_t> published_{0};
   std::atomic<uint64_t> consumed_{0};  // frames the device has taken (audio thread)
+  std::atomic<int64_t> callbackAt_{0};  // monotonic ns of the last store to consumed_
   uint64_t audible_ = 0;
+  int32_t rate_ = MusicSetup{}.mixingRate;
+  uint64_t fadeFrames_ = 1;
+  uint64_t fadeLeft_ = 1;  // audio thread only, once fading_ is set
+  std::atomic<bool> fading_{false};
+  std::atomic<bool> silent_{false};
 };
 
 }  // namespace
