@@ -1,9 +1,6 @@
 // show - the program: options, then the show on the real window, sound and keyboard,
 // or rendered offline to a video or a timing table.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "base/asset_path.h"
 #include "base/standard_output.h"
@@ -13,6 +10,7 @@
 #include "platform/music_player.h"
 #include "program/command_line.h"
 #include "program/data_location.h"
+#include "program/frame_wait.h"
 #include "program/module_position.h"
 #include "program/record.h"
 #include "program/startup.h"
@@ -21,10 +19,6 @@
 namespace {
 
 constexpr int kFailureStatus = 255;
-
-// The longest wait between two turns of the loop: keys and the window's events are
-// looked at least this often.
-constexpr std::chrono::nanoseconds kLongestWait = std::chrono::nanoseconds(1'000'000'000 / kShowFrameRate);
 
 // The window, the speakers and the keyboard. A range of the music plays as a part of
 // the show: the show runs unseen up to --start, the player begins there as if it had
@@ -44,9 +38,7 @@ ShowPlatform RealPlatform(const CommandLine& line) {
   platform.fastForwardTo = line.start;
   // Between frames the loop sleeps instead of spinning; a display with vsync has
   // already held it in the present.
-  platform.waitForFrame = [](std::chrono::nanoseconds left) {
-    if (left > std::chrono::nanoseconds::zero()) std::this_thread::sleep_for(std::min(left, kLongestWait));
-  };
+  platform.waitForFrame = WaitForNextFrame;
   return platform;
 }
 

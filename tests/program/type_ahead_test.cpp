@@ -1,0 +1,85 @@
+// Keys typed before the show begins (during loading, an Enter after a prompt) do not
+// end it; a key pressed during the show does, at once and with exit status 0. The
+// show runs on a pseudo-terminal, as from a shell, with an invisible window.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "show_data.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Everything the child has written so far, waiting up to `timeout` for `until`.
+bool ReadUntil(int master, std::string& output, const std::string& until, std::chrono::milliseconds timeout) {
+  const Clock::time_point end = Clock::now() + timeout;
+  while (output.find(until) == std::string::npos) {
+    if (Clock::now() >= end) return false;
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 50) <= 0) continue;
+    char buffer[256];
+    const ssize_t count = read(master, buffer, sizeof buffer);
+    if (count <= 0) return false;
+    output.append(buffer, size_t(count));
+  }
+  return true;
+}
+
+// The child's exit status, or -1 if it has not ended within `timeout`.
+int WaitForExit(pid_t child, std::chrono::milliseconds timeout) {
+  const Clock::time_point end = Clock::now() + timeout;
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (Clock::now() >= end) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(TypeAhead, KeysBeforeTheShowAreDroppedAndAKeyDuringItEndsIt) {
+  int master = -1;
+  // The keys are typed before the program even starts: they wait in the terminal.
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::string program = std::string(SHOW_BIN_DIR) + "/show";
+    const std::string data = GeneratedData().string();
+    // Hold on until the parent has typed ahead.
+    char go = 0;
+    if (read(STDIN_FILENO, &go, 1) != 1) _exit(127);
+    execl(program.c_str(), program.c_str(), "--data", data.c_str(), "nosound", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_EQ(write(master, "g", 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(write(master, "x\r", 2), 2);  // a key and an Enter, typed while it loads
+
+  std::string output;
+  const bool started = ReadUntil(master, output, " loading player & module  done.", std::chrono::seconds(60));
+  if (!started) kill(child, SIGKILL);
+  ASSERT_TRUE(started) << output;
+  // The show's first frames go by; the early keys must not have ended it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  const int early = WaitForExit(child, std::chrono::milliseconds(0));
+  if (early != -1) {
+    close(master);
+    FAIL() << "the show ended on a key typed before it began (status " << early << ")\n" << output;
+  }
+  ASSERT_EQ(write(master, "q", 1), 1);
+  const int status = WaitForExit(child, std::chrono::seconds(10));
+  if (status == -1) kill(child, SIGKILL), waitpid(child, nullptr, 0);
+  close(master);
+  EXPECT_EQ(status, 0) << output;
+}
+
+}  // namespace
