@@ -244,4 +244,14 @@ TEST(Showtool, FailuresExitWith255AndHelpDocumentsBothCommands) {
   EXPECT_EQ(RunShowtool("topng --help").status, 0);
 }
 
+// What info and --help print must reach standard output: a full disk behind it is a
+// failure.
+TEST(Showtool, AResultThatCannotBeWrittenFails) {
+  TempDir dir;
+  const std::string path = dir.Write("small.pcx", SmallTrueColourPcx());
+  for (const std::string& arguments : {"info " + path, std::string("--help")}) {
+    EXPECT_EQ(RunShowtool(arguments + " >/dev/full").status, 255) << arguments;
+  }
+}
+
 }  // namespace
