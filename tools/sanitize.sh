@@ -32,9 +32,10 @@ cmake --build "$build" -j "$jobs"
 # off.
 export ASAN_OPTIONS=alloc_dealloc_mismatch=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The tests that open a real SDL window load the system's X11, EGL and D-Bus
-# libraries, which keep allocations past exit; they run without leak detection.
-window_tests='^(WindowDisplay|RealTimeRange)'
+# The tests that open a real SDL window or sound device load the system's X11, EGL,
+# D-Bus and sound libraries, which keep allocations past exit; they run without leak
+# detection.
+window_tests='^(WindowDisplay|RealTimeRange|WindowFrameRate|TypeAhead|DeviceClock)'
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" -E "$window_tests" || status=1
 ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --test-dir "$build" --output-on-failure -j "$jobs" \
