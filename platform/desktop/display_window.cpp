@@ -102,8 +102,18 @@ class WindowDisplay final : public DisplayConsole {
 
  private:
   bool CreateWindow(int width, int height) {
-    const Uint32 flags = fullscreenWindows ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_DisplayMode desktop;
+    if (fullscreenWindows && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      // The desktop's own size and place as well: without a window manager to carry
+      // out the fullscreen request, the window covers the screen all the same.
+      flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+      x = y = 0;
+      width = desktop.w;
+      height = desktop.h;
+    }
+    window_ = SDL_CreateWindow(kWindowTitle, x, y, width, height, flags);
     if (!window_) {
       return false;
     }
@@ -125,6 +135,7 @@ class WindowDisplay final : public DisplayConsole {
                                                ? SDL_TRUE
                                                : SDL_FALSE);
       SDL_ShowCursor(SDL_DISABLE);
+      hidPointer_ = true;
     }
     // XRGB: the converted picture's top byte is never read as alpha.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kSurfaceWidth,
@@ -137,6 +148,8 @@ class WindowDisplay final : public DisplayConsole {
   }
 
   void DestroyWindow() {
+    if (hidPointer_) SDL_ShowCursor(SDL_ENABLE);
+    hidPointer_ = false;
     if (texture_) {
       SDL_DestroyTexture(texture_);
     }
@@ -155,6 +168,7 @@ class WindowDisplay final : public DisplayConsole {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool hidPointer_ = false;
 };
 
 }  // namespace

@@ -231,6 +231,38 @@ TEST_F(RunInsideXvfbWindowDisplay, ArgumentsGiveTheWindowItsSizeAndFormat) {
   ExpectShowsPicture(*shot, surface, DisplayDepth::kRgb555, 2);
 }
 
+// The Xvfb screen is 1280x1024: the picture 4x, 1280x960, black bars above and below.
+TEST_F(RunInsideXvfbWindowDisplay, FullscreenFillsTheScreenByAWholeFactorWithoutThePointer) {
+  constexpr int kScreenWidth = 1280, kScreenHeight = 1024, kScale = 4;
+  constexpr int kTop = (kScreenHeight - kSurfaceHeight * kScale) / 2;
+  SetWindowFullscreen(true);
+  std::unique_ptr<DisplayConsole> console = CreateWindowDisplay(0, nullptr);
+  const bool opened = console->Open(kSurfaceWidth, kSurfaceHeight, kRequestTrueColor);
+  SetWindowFullscreen(false);
+  ASSERT_TRUE(opened);
+  uint32_t* surface = console->CreateSurface();
+  DrawTestPicture(surface);
+  PresentAndSettle(*console);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  std::optional<Screenshot> shot = CaptureWindow(*console);
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->width, kScreenWidth);
+  ASSERT_EQ(shot->height, kScreenHeight);
+  int wrong = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int sy = (y - kTop) / kScale;
+      const bool inside = y >= kTop && sy < kSurfaceHeight;
+      const uint32_t expected =
+          inside ? ShownPixel(surface[sy * kSurfaceWidth + x / kScale], x / kScale, sy, DisplayDepth::kTrueColor) : 0;
+      if (shot->pixels[size_t(y) * kScreenWidth + x] != expected && ++wrong <= 5) {
+        ADD_FAILURE() << "screen pixel " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(RunInsideXvfbWindowDisplay, KeyPressAndCloseRequestAreSeenNotTaken) {
   std::unique_ptr<DisplayConsole> console = CreateWindowDisplay(0, nullptr);
   ASSERT_TRUE(console->Open(kSurfaceWidth, kSurfaceHeight, kRequestHighColor));
