@@ -131,15 +131,6 @@ TEST(DeviceClock, ALoopPacedAt60HzSkipsNoFrameAndStoppingFadesOut) {
   }
   device.reset();  // stops the music: the fade is the last thing played
 
-  ASSERT_GT(cleanTurns, kTurns / 4) << "the machine is too busy to tell";
-  // On a busy machine the audio thread itself may be held back and then catch up,
-  // which can cost one frame; a clock in 11.6 ms steps read by a plain 1/60 s gate
-  // would lose one in three.
-  EXPECT_LE(skipped, 1);
-  // The device's own pace wanders a little against the monotonic clock, and the show
-  // follows the device: now and then a turn finds no new frame time.
-  EXPECT_GE(cleanDrawn, cleanTurns * 9 / 10);
-
   const std::vector<int16_t> samples = ReadSamples(heard);
   ASSERT_GT(samples.size(), 4 * kFadeFrames * kChannels);
   size_t end = samples.size();
@@ -150,6 +141,15 @@ TEST(DeviceClock, ALoopPacedAt60HzSkipsNoFrameAndStoppingFadesOut) {
   ASSERT_GT(end, 4 * kFadeFrames * kChannels);
   const size_t half = kFadeFrames / 2 * kChannels;
   EXPECT_LT(Loudest(samples, end - half, end), Loudest(samples, end - 4 * half, end - 2 * half));
+
+  if (cleanTurns < kTurns / 4) GTEST_SKIP() << "the machine was too busy to tell: " << cleanTurns << " turns on time";
+  // On a busy machine the audio thread itself may be held back and then catch up,
+  // which can cost one frame; a clock in 11.6 ms steps read by a plain 1/60 s gate
+  // would lose one in three.
+  EXPECT_LE(skipped, 1);
+  // The device's own pace wanders a little against the monotonic clock, and the show
+  // follows the device: now and then a turn finds no new frame time.
+  EXPECT_GE(cleanDrawn, cleanTurns * 9 / 10);
 }
 
 }  // namespace

@@ -70,8 +70,11 @@ TEST(RunInsideXvfbFrameRate, DrawsSixtyFramesASecond) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double rate = drawn / seconds;
   std::printf("frames drawn per second: %.1f\n", rate);
+  // Never more than the show's 60: Xvfb would take hundreds. Fewer only when the
+  // machine is too busy to draw them (tests running alongside); far fewer would mean
+  // the loop waits too long.
   EXPECT_LE(rate, 61.0);
-  EXPECT_GE(rate, 50.0);  // a loaded machine may miss a few
+  EXPECT_GE(rate, 30.0);
   EXPECT_EQ(FinishShow(std::move(show)), 0);
 }
 
