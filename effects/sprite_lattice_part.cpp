@@ -7,6 +7,7 @@
 #include "effects/part_steps.h"
 #include "effects/parts.h"
 #include "math3d/matrix.h"
+#include "math3d/rounding.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -42,13 +43,13 @@ void SpriteLatticePart() {
   for (int l = 0; l < kLatticeSide; ++l) {
     // Each plane's x is scaled by its own phase, so the planes swing through the centre in turn.
     const double swing = std::sin(t + 0.2 * l);
-    const float x = static_cast<float>(LatticeCoordinate(l) * swing);
+    // Rounded down explicitly: the echo keeps any point that lands one pixel off.
+    const float x = FloatRoundedDown(LatticeCoordinate(l) * swing);
     for (int m = 0; m < kLatticeSide; ++m) {
       const float y = static_cast<float>(LatticeCoordinate(m));
       for (int n = 0; n < kLatticeSide; ++n) {
-        VECTOR p(x, y, static_cast<float>(LatticeCoordinate(n)));
-        p *= layerTurn[m];
-        p *= spin;
+        const VECTOR p =
+            TransformRoundedDown(TransformRoundedDown(VECTOR(x, y, float(LatticeCoordinate(n))), layerTurn[m]), spin);
         const double w = 1 / (p.z - kEyeDistance);
         if (!(w < 0)) continue;  // at or behind the eye (w infinite or positive)
         const int sx = Trunc(kCentreX + kProjectionScale * p.x * w);

@@ -7,6 +7,7 @@
 #include "effects/part_steps.h"
 #include "effects/parts.h"
 #include "math3d/matrix.h"
+#include "math3d/rounding.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -31,9 +32,11 @@ void SpriteSpiralPart() {
 
   for (int k = 0; k < kPointCount; ++k) {
     const double radius = (k - kMiddlePoint) * kRadiusStep;
-    VECTOR p(static_cast<float>(std::sin(0.2 * k + t) * radius), static_cast<float>(std::cos(0.1 * k - t) * radius),
-             static_cast<float>(std::sin(2 * t + 0.2 * k) * radius));
-    p *= spin;
+    // Rounded down explicitly: the echo keeps any point that lands one pixel off.
+    const VECTOR p = TransformRoundedDown(VECTOR(FloatRoundedDown(std::sin(0.2 * k + t) * radius),
+                                                 FloatRoundedDown(std::cos(0.1 * k - t) * radius),
+                                                 FloatRoundedDown(std::sin(2 * t + 0.2 * k) * radius)),
+                                          spin);
     const double w = 1 / (p.z - kEyeDistance);
     if (!(w < 0)) continue;  // at or behind the eye (w infinite or positive)
     const int sx = Trunc(kCentreX + kProjectionScale * p.x * w);

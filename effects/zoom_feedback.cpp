@@ -5,13 +5,14 @@
 
 #include "bitmap/pixel_ops.h"
 #include "effects/frame_filter.h"
+#include "math3d/rounding.h"
 #include "show/frame.h"
 
 namespace {
 
 // The fraction of the frame's width and height stretched over the whole frame.
-// Read through volatile so the steps below are computed at run time, in the show's
-// rounding mode, and never folded by the compiler in the default one.
+// Read through volatile so the steps below are computed at run time and never folded
+// by the compiler.
 volatile float zoomSpanX = 0.5f;
 volatile float zoomSpanY = 0.5f;
 
@@ -23,6 +24,11 @@ constexpr double kInverseHeight = 0x1.1111111111111p-8;  // nearest double to 1/
 constexpr double kFixedOne = 65536.0;
 constexpr int kFixedShift = 16;
 constexpr int kPixelsPerVector = 4;  // the frame's width is a multiple of it
+
+// Source pixels per target pixel, 16.16, for a span of `size` pixels stretched over it.
+double FixedStep(double span, double size, double inverseSize) {
+  return ProductRoundedDown(ProductRoundedDown(span, size), inverseSize) * kFixedOne;
+}
 
 // A row read from another row: nothing written here is read here, so four pixels
 // go at once. Per byte, the rounding-up average less the odd bit of the sum is the
@@ -74,11 +80,12 @@ void ZoomFeedback() {
   const double spanY = zoomSpanY;
   const int32_t startColumn = int32_t((kWidth - spanX * kWidth) * kCentre);
   const int32_t startRow = int32_t(kCentre * (kHeight - spanY * kHeight));
-  // Rounding down, 120 * (1/240) lands just below 0.5, so the row step is 32767:
-  // one unit short of half a pixel, and the odd rows read one source row higher
-  // than they would with rounding to nearest.
-  const int32_t columnStep = int32_t(spanX * kWidth * kInverseWidth * kFixedOne);
-  const int32_t rowStep = int32_t(spanY * kHeight * kInverseHeight * kFixedOne);
+  // Rounded down, 120 * (1/240) lands just below 0.5, so the row step is 32767: one
+  // unit short of half a pixel, and the odd rows read one source row higher than
+  // they would with rounding to nearest. The products round down explicitly, so the
+  // step is the same in any rounding mode and on targets that have none.
+  const int32_t columnStep = int32_t(FixedStep(spanX, kWidth, kInverseWidth));
+  const int32_t rowStep = int32_t(FixedStep(spanY, kHeight, kInverseHeight));
 
   // The source column of every target column is the same on every row.
   std::array<uint16_t, kFrameWidth> sourceColumns;

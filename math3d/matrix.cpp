@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "math3d/rounding.h"
+
 void SetIdentity(MATRIX& M) { M = MATRIX(); }
 
 void SetTranslation(MATRIX& M, float tx, float ty, float tz) {
@@ -11,12 +13,13 @@ void SetTranslation(MATRIX& M, float tx, float ty, float tz) {
   M.m[11] = tz;
 }
 
-void SetRotation(MATRIX& M, float a, float b, float c) {
+void SetRotation(MATRIX& M, double angleA, double angleB, double angleC) {
+  const float a = FloatRoundedDown(angleA), b = FloatRoundedDown(angleB), c = FloatRoundedDown(angleC);
   // double on purpose: std::sin(float) would pick the single-precision overload.
   const double sa = std::sin(double{a}), ca = std::cos(double{a});
   const double sb = std::sin(double{b}), cb = std::cos(double{b});
   const double sc = std::sin(double{c}), cc = std::cos(double{c});
-  auto f = [](double value) { return static_cast<float>(value); };
+  auto f = [](double value) { return FloatRoundedDown(value); };
   M = MATRIX(f(sa * sb * sc + ca * cb), f(sa * cc), f(sa * cb * sc - ca * sb), 0,  //
              f(ca * sb * sc - sa * cb), f(ca * cc), f(ca * cb * sc + sa * sb), 0,  //
              f(cc * sb), f(-sc), f(cb * cc), 0,                                    //
@@ -70,4 +73,15 @@ MATRIX operator*(const MATRIX& A, const MATRIX& B) {
     }
   }
   return product;
+}
+
+VECTOR TransformRoundedDown(const VECTOR& a, const MATRIX& M) {
+  // A product of two floats is exact in double; the float rounded down from a double
+  // sum is the float sum rounded down.
+  const auto product = [](float x, float y) { return FloatRoundedDown(double(x) * double(y)); };
+  const auto sum = [](float x, float y) { return FloatRoundedDown(double(x) + double(y)); };
+  const auto row = [&](const float* m) {
+    return sum(sum(sum(product(m[0], a.x), product(m[1], a.y)), product(m[2], a.z)), m[3]);
+  };
+  return {row(M.m), row(M.m + 4), row(M.m + 8)};
 }

@@ -28,8 +28,11 @@ void SetIdentity(MATRIX& M);
 void SetTranslation(MATRIX& M, float tx, float ty, float tz);
 
 // Z(a) · X(c) · Y(b): the first angle turns about z, the second about y, the third
-// about x (radians).
-void SetRotation(MATRIX& M, float a, float b, float c);
+// about x (radians). The angles and the entries are single precision, rounded down
+// from double: parts pass angles that grow with the show's time, where one unit in
+// the last place moves a point by a visible fraction of a pixel, so the rounding
+// direction is written out rather than left to the current mode.
+void SetRotation(MATRIX& M, double a, double b, double c);
 
 // Camera basis for viewing along d: rows right, up, forward, so Transform gives x
 // right, y up and z along d. Up is (0, 1, 0); when d is vertical it is (0, 0, 1).
@@ -43,6 +46,12 @@ inline VECTOR Transform(const VECTOR& a, const MATRIX& M) {
           m[4] * a.x + m[5] * a.y + m[6] * a.z + m[7],  //
           m[8] * a.x + m[9] * a.y + m[10] * a.z + m[11]};
 }
+
+// Transform with every product and sum rounded down, on targets without rounding
+// modes too (the same result as Transform under the show's mode). For points whose
+// screen positions are truncated after a zoom echo that carries any one-pixel slip
+// into the frames after it.
+VECTOR TransformRoundedDown(const VECTOR& a, const MATRIX& M);
 
 inline VECTOR& operator*=(VECTOR& v, const MATRIX& M) {
   v = Transform(v, M);

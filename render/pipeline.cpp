@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "math3d/matrix.h"
+#include "math3d/rounding.h"
 #include "math3d/track.h"
 #include "render/clip.h"
 #include "render/render.h"
@@ -31,6 +32,16 @@ float ClampTo(float value, float lo, float hi) {
   if (!(value >= lo)) return lo;  // NaN too
   if (!(value <= hi)) return hi;
   return value;
+}
+
+// The screen column (sign +1) or row (sign -1) of a camera-space point: centre +
+// sign * (value * focal) / z in single precision, each step rounded down on every
+// target. Outlines truncate their corners, so one unit in the last place can move a
+// whole line by a pixel; the products of floats are exact in double, and a float
+// rounded down from the double quotient or sum is the float operation rounded down.
+float ProjectRoundedDown(float centre, float sign, float value, float focal, float z) {
+  const float scaled = FloatRoundedDown(FloatRoundedDown(double(value) * double(focal)) / double(z));
+  return FloatRoundedDown(double(centre) + double(sign) * double(scaled));
 }
 
 VECTOR PositionOf(POSTRACK& track, const VECTOR& still) {
@@ -97,8 +108,8 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
       for (const PLANE& plane : renderer.planes) ClassifyVertex(plane, out);
       if constexpr (kFilled) {
         // Not finite at z = 0; such values only ever reach the gradients.
-        out.screenX = (out.position.x * f) / out.position.z + kCentreX;
-        out.screenY = kCentreY - (out.position.y * f) / out.position.z;
+        out.screenX = ProjectRoundedDown(kCentreX, 1, out.position.x, f, out.position.z);
+        out.screenY = ProjectRoundedDown(kCentreY, -1, out.position.y, f, out.position.z);
         out.normal = Transform(vertex.normal, rotation);
         out.u = kMapCentre + kMapCentre * out.normal.x;
         out.v = kMapCentre + kMapCentre * out.normal.y;
@@ -148,8 +159,8 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
           break;
         }
         ScreenVertex& corner = nextCorner[i];
-        corner.x = ClampTo((clipped.position.x * f) / z + kCentreX, kWindowLeft, kWindowRight);
-        corner.y = ClampTo(kCentreY - (clipped.position.y * f) / z, kWindowTop, kWindowBottom);
+        corner.x = ClampTo(ProjectRoundedDown(kCentreX, 1, clipped.position.x, f, z), kWindowLeft, kWindowRight);
+        corner.y = ClampTo(ProjectRoundedDown(kCentreY, -1, clipped.position.y, f, z), kWindowTop, kWindowBottom);
         corner.yCeil = CeilAsFloat(corner.y);
         if constexpr (kFilled) {
           corner.u = clipped.u;

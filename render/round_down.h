@@ -1,9 +1,11 @@
 // round_down.h - float to integer the way the renderer converts.
 //
 // The renderer runs with the FPU rounding toward negative infinity (the Renderer's
-// constructor sets it), so a conversion in the current mode is a floor, and a ceiling
-// is the negated floor of the negated value. Values outside the 32-bit range, and
-// NaN, convert to INT32_MIN instead of being undefined behaviour.
+// constructor sets it), so on x86 a conversion in the current mode is a floor, one
+// instruction. Elsewhere (WebAssembly has no rounding modes) the floor is written out,
+// which gives the same integer. A ceiling is the negated floor of the negated value.
+// Values outside the 32-bit range, and NaN, convert to INT32_MIN instead of being
+// undefined behaviour.
 //
 //   int32_t column = CeilToInt(leftX);
 //   int32_t u = FloorToInt((px * dudx + leftU) * kFixedOne);
@@ -12,17 +14,19 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__SSE__) || defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
 #include <xmmintrin.h>
 #endif
 
-// Converts in the current rounding mode: a floor while the show's mode is set.
+// The floor of `value`: on x86 a conversion in the current rounding mode, which the
+// show keeps at round-down.
 inline int32_t FloorToInt(float value) {
-#if defined(__SSE__) || defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
   return _mm_cvtss_si32(_mm_set_ss(value));
 #else
-  const long converted = std::lrint(value);
-  return converted < INT32_MIN || converted > INT32_MAX ? INT32_MIN : static_cast<int32_t>(converted);
+  constexpr float kLimit = 2147483648.0f;  // 2^31
+  const float floored = std::floor(value);
+  return floored >= -kLimit && floored < kLimit ? static_cast<int32_t>(floored) : INT32_MIN;
 #endif
 }
 

@@ -1,4 +1,3 @@
-#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -101,7 +100,7 @@ uint16_t ReadU16() { return static_cast<uint16_t>(ReadLittleEndian(2)); }
 
 uint32_t ReadU32() { return ReadLittleEndian(4); }
 
-float ReadFloat() { return std::bit_cast<float>(ReadLittleEndian(4)); }
+float ReadFloat() { return FloatFromBits(ReadLittleEndian(4)); }
 
 float ReadFiniteFloat() {
   const float value = ReadFloat();

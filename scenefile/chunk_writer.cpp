@@ -1,6 +1,6 @@
 #include "scenefile/chunk_writer.h"
 
-#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -39,7 +39,11 @@ void ChunkWriter::U32(uint32_t value) {
   PutLittleEndian(bytes_, bytes_.size() - 4, value, 4);
 }
 
-void ChunkWriter::F32(float value) { U32(std::bit_cast<uint32_t>(value)); }
+void ChunkWriter::F32(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  U32(bits);
+}
 
 void ChunkWriter::Name(std::string_view text) {
   bytes_.insert(bytes_.end(), text.begin(), text.end());

@@ -7,8 +7,8 @@
 // reading outside it.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,9 +73,13 @@ constexpr uint64_t kPointBytes = 12;
 VECTOR DecodePoint(const uint8_t* p);  // ReadPoint on bytes already taken
 
 inline uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline float FloatFromBits(uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 inline float LoadFloat(const uint8_t* p) {
-  return std::bit_cast<float>(static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) |
-                              static_cast<uint32_t>(p[3]) << 24);
+  return FloatFromBits(static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24);
 }
 
 // Mesh part of the file.

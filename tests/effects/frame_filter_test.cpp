@@ -78,14 +78,15 @@ TEST_F(FrameFilterTest, ZoomTruncatesOddChannelSums) {
   EXPECT_EQ(At(0, 0), 0u);
 }
 
-TEST_F(FrameFilterTest, ZoomRowStepDependsOnTheRoundingMode) {
-  // Rounding to nearest gives a row step of exactly half a pixel: odd destination rows
-  // then read one source row lower, and the picture differs from the show's.
+TEST_F(FrameFilterTest, ZoomIsTheShowsPictureInTheDefaultRoundingModeToo) {
+  // Its row step is one unit short of half a pixel in any mode, as targets without
+  // rounding modes (WebAssembly) need; with exactly half a pixel the odd rows would
+  // read one source row lower.
   FillRandom(11);
   const std::vector<uint32_t> showPicture = ReferenceZoom(frame_);
   std::fesetround(FE_TONEAREST);
   ZoomFeedback();
-  EXPECT_NE(frame_, showPicture);
+  EXPECT_EQ(frame_, showPicture);
 }
 
 }  // namespace
