@@ -66,5 +66,12 @@ class DisplayConsole {
   std::unique_ptr<uint32_t[]> shown_;
 };
 
-// The SDL window console (platform/desktop/display_window.h has the details).
+// The window console: the SDL window on the desktop (platform/desktop/display_window.h
+// has the details), the page's canvas in a browser.
 std::unique_ptr<DisplayConsole> CreateWindowDisplay(int argc, const char* const* argv);
+
+// Windows opened from now on fill the desktop (true) or are kWindowScale windows.
+// Fullscreen keeps the picture's aspect with black bars, scales by a whole factor
+// where one fits the desktop, and hides the mouse pointer. (In a page the viewer
+// chooses fullscreen with the page's own button.)
+void SetWindowFullscreen(bool fullscreen);

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "base/fatal.h"
-#include "platform/desktop/png_writer.h"
-#include "platform/desktop/video_encoder.h"
+#include "platform/png_writer.h"
+#include "platform/video_encoder.h"
 #include "program/offline_show.h"
 #include "program/wav_writer.h"
 #include "show/frame.h"

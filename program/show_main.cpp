@@ -4,14 +4,12 @@
 
 #include "base/asset_path.h"
 #include "base/standard_output.h"
-#include "platform/console_input.h"
-#include "platform/desktop/display_window.h"
 #include "platform/display.h"
-#include "platform/music_player.h"
 #include "program/command_line.h"
 #include "program/data_location.h"
 #include "program/frame_wait.h"
 #include "program/module_position.h"
+#include "program/real_platform.h"
 #include "program/record.h"
 #include "program/startup.h"
 #include "program/timedemo.h"
@@ -19,28 +17,6 @@
 namespace {
 
 constexpr int kFailureStatus = 255;
-
-// The window, the speakers and the keyboard. A range of the music plays as a part of
-// the show: the show runs unseen up to --start, the player begins there as if it had
-// played all along, and the loop ends like on a key press once a frame has shown the
-// --end position. Keys typed before the show begins do not count.
-ShowPlatform RealPlatform(const CommandLine& line) {
-  ShowPlatform platform;
-  const MusicPosition start = line.start.value_or(MusicPosition{});
-  platform.makePlayer = [start] { return MakeMusicPlayer(PackMusicPosition(start.order, start.row)); };
-  platform.makeConsole = [](int argc, const char* const* argv) { return CreateWindowDisplay(argc, argv); };
-  platform.keyWaiting = [end = line.end, first = true]() mutable {
-    if (first) DiscardWaitingKeys();
-    first = false;
-    return KeyWaiting() || (end && !PositionBefore(musicPosition, *end));
-  };
-  platform.readKey = [] { return ReadKey(); };
-  platform.fastForwardTo = line.start;
-  // Between frames the loop sleeps instead of spinning; a display with vsync has
-  // already held it in the present.
-  platform.waitForFrame = WaitForNextFrame;
-  return platform;
-}
 
 // A result that did not reach standard output is a failure, said on standard error.
 int ResultStatus(int status, const char* result) {
@@ -71,5 +47,9 @@ int main(int argc, char** argv) {
   if (line.timedemo) return ResultStatus(RunTimedemo(line), "the timedemo table");
   CheckModulePositions(line.start, line.end);
   SetWindowFullscreen(line.fullscreen);
-  return RunProgram(int(line.showArguments.size()), line.showArguments.data(), RealPlatform(line));
+  ShowPlatform platform = RealPlatform(line);
+  // Between frames the loop sleeps instead of spinning; a display with vsync has
+  // already held it in the present.
+  platform.waitForFrame = WaitForNextFrame;
+  return RunProgram(int(line.showArguments.size()), line.showArguments.data(), platform);
 }

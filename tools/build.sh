@@ -2,16 +2,23 @@
 # Sets up a fresh Debian 12 machine for the show, builds it in Release and then
 #   tools/build.sh run   plays the show in a window (where there is no display, it
 #                        renders the show to show.mp4 instead and says so)
-#   tools/build.sh test  runs the whole test suite, then again under the sanitizers,
-#                        and fuzzes the loaders for a minute each
+#   tools/build.sh test  runs the whole test suite, builds the web version and runs its
+#                        tests (node and headless Chromium), then the suite again under
+#                        the sanitizers, and fuzzes the loaders for a minute each
+#   tools/build.sh web   builds the web version into build-web/site/ as well
+#                        (tools/build.sh web serve also serves it on localhost)
 # Missing Debian packages are installed when running as root or through sudo.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 action=${1:-run}
-if [[ $action != run && $action != test ]]; then
-  echo "usage: tools/build.sh run|test" >&2
+if [[ $action != run && $action != test && $action != web ]]; then
+  echo "usage: tools/build.sh run|test|web [serve]" >&2
+  exit 2
+fi
+if [[ $action == web && $# -gt 1 && ${2:-} != serve ]]; then
+  echo "usage: tools/build.sh web [serve]" >&2
   exit 2
 fi
 
@@ -23,6 +30,13 @@ packages=(
   imagemagick netpbm ffmpeg xvfb sox
   assimp-utils lib3ds-dev
 )
+
+# The web build and its tests: emscripten, libopenmpt's Debian source unpacked with
+# dpkg-source, and Chromium for the browser test (npm comes with node).
+if [[ $action != run ]]; then
+  packages+=(emscripten chromium dpkg-dev)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -54,8 +68,13 @@ case "$action" in
     ;;
   test)
     ctest --test-dir build --output-on-failure -j "$jobs"
+    bash tools/web_build.sh
+    bash tests/web/run.sh
     # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
     # then each loader's fuzz target for a minute.
     bash tools/sanitize.sh 60
+    ;;
+  web)
+    exec bash tools/web_build.sh "${2:-build}"
     ;;
 esac

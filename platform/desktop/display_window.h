@@ -14,10 +14,6 @@
 
 constexpr int kWindowScale = 3;
 
-// Windows opened from now on fill the desktop (true) or are kWindowScale windows.
-// Fullscreen keeps the picture's aspect with black bars, scales by a whole factor
-// where one fits the desktop, and hides the mouse pointer.
-void SetWindowFullscreen(bool fullscreen);
 constexpr const char* kWindowTitle = "glion";
 
 // A key press or a close request waits in the window's events (nothing is taken

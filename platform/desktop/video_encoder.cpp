@@ -1,4 +1,4 @@
-#include "platform/desktop/video_encoder.h"
+#include "platform/video_encoder.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "effects/parts.h"
-#include "platform/desktop/png_writer.h"
+#include "platform/png_writer.h"
 #include "part_fixture.h"
 #include "base/asset_path.h"
 #include "render/render.h"

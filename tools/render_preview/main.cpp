@@ -14,7 +14,7 @@
 #include "base/asset_path.h"
 #include "base/fatal.h"
 #include "bitmap/bitmap.h"
-#include "platform/desktop/png_writer.h"
+#include "platform/png_writer.h"
 #include "render/render.h"
 #include "render/scan.h"
 #include "render/screen_polygon.h"

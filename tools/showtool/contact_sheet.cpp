@@ -8,7 +8,7 @@
 #include "base/asset_path.h"
 #include "base/fatal.h"
 #include "bitmap/bitmap.h"
-#include "platform/desktop/png_writer.h"
+#include "platform/png_writer.h"
 #include "render/render.h"
 #include "tools/showtool/label_font.h"
 #include "tools/showtool/scene_views.h"

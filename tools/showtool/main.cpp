@@ -16,7 +16,7 @@
 #include "base/standard_output.h"
 #include "bitmap/bitmap.h"
 #include "bitmap/pcx.h"
-#include "platform/desktop/png_writer.h"
+#include "platform/png_writer.h"
 #include "scenefile/scene.h"
 #include "scenefile/scene_summary.h"
 #include "tools/showtool/contact_sheet.h"

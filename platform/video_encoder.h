@@ -1,5 +1,6 @@
 // video_encoder.h - frames and sound piped into an ffmpeg process, which writes
-// the video.
+// the video (desktop only: the web build has no processes to start, so it finds no
+// ffmpeg and records PNG frames only).
 //
 // ffmpeg is looked up on PATH and started with an argument list, never through a
 // shell, and the output is passed as a file: name, so no file name can turn into a

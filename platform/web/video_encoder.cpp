@@ -1,0 +1,32 @@
+// A page or node cannot start ffmpeg: no ffmpeg is ever found, so --record names a
+// folder of frames or fails with the usual message.
+#include "platform/video_encoder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "base/fatal.h"
+
+std::optional<std::filesystem::path> FindFfmpeg() { return std::nullopt; }
+
+bool IsVideoName(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return extension == ".mp4" || extension == ".mkv";
+}
+
+VideoEncoder::VideoEncoder(const std::filesystem::path&, const std::filesystem::path&, int, int, int) {
+  Fatal(" video export needs ffmpeg, which the web build cannot start.");
+}
+
+VideoEncoder::~VideoEncoder() = default;
+
+void VideoEncoder::AddSound(std::span<const int16_t>) {}
+
+void VideoEncoder::AddFrame(const uint32_t*) {}
+
+std::string VideoEncoder::Finish() { return "no ffmpeg"; }
+
+std::string VideoEncoder::Abandon() { return {}; }
