@@ -265,6 +265,8 @@
     state.state = how;
     if (how === 'held') return;
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    print('');
+    print(' the show has ended.');
     $('stage').hidden = true;
     $('front').hidden = false;
     $('again').hidden = false;
@@ -368,6 +370,7 @@
     }
   });
   $('again').addEventListener('click', () => {
+    terminal.textContent = '';
     if (begin()) play();
   });
 
