@@ -37,13 +37,9 @@ struct WebSession {
 
 WebSession session;
 
-}  // namespace
-
-extern "C" {
-
-// `arguments`: the command line after the program name, words separated by blanks
-// ("nosound --start 11:0"). Returns 0 when the show is playing.
-int show_begin(const char* arguments) {
+// A fresh session from `arguments`, the command line after the program name with
+// words separated by blanks; the data folder is found as on the desktop.
+void StartSession(const char* arguments) {
   session = WebSession{};
   session.words.push_back("show");
   std::istringstream split(arguments ? arguments : "");
@@ -52,6 +48,16 @@ int show_begin(const char* arguments) {
   session.line = ParseCommandLine(int(session.argv.size()), session.argv.data());
   if (!session.line.error.empty()) Fatal("show: " + session.line.error);
   SetDataRoot(FindDataFolder(session.line.dataDir));
+}
+
+}  // namespace
+
+extern "C" {
+
+// `arguments`: the command line after the program name, words separated by blanks
+// ("nosound --start 11:0"). Returns 0 when the show is playing.
+int show_begin(const char* arguments) {
+  StartSession(arguments);
   CheckModulePositions(session.line.start, session.line.end);
   session.platform = RealPlatform(session.line);
   session.show = BeginShow(int(session.line.showArguments.size()), session.line.showArguments.data(),
@@ -63,14 +69,7 @@ int show_begin(const char* arguments) {
 // unseen from the beginning up to there, exactly as the desktop records it), shown on
 // the canvas. Returns 0 when it was shown.
 int show_still(const char* arguments) {
-  session = WebSession{};
-  session.words.push_back("show");
-  std::istringstream split(arguments ? arguments : "");
-  for (std::string word; split >> word;) session.words.push_back(word);
-  for (const std::string& word : session.words) session.argv.push_back(word.c_str());
-  session.line = ParseCommandLine(int(session.argv.size()), session.argv.data());
-  if (!session.line.error.empty()) Fatal("show: " + session.line.error);
-  SetDataRoot(FindDataFolder(session.line.dataDir));
+  StartSession(arguments);
   // To the next row: the first frame is all it shows.
   const MusicPosition start = session.line.start.value_or(MusicPosition{});
   OfflineShow show(kShowFrameRate, false, start, MusicPosition{start.order, start.row + 1});

@@ -1,5 +1,6 @@
 #include "program/startup.h"
 
+#include <cfenv>
 #include <cstdio>
 
 #include "base/fatal.h"
@@ -106,6 +107,9 @@ void CreateFrames(DisplayConsole& console) {
 // Everything the show keeps between frames starts afresh, as in a new process, so
 // one process can run the show more than once (tests, recordings).
 void StartAfresh() {
+  // The renderer switches to the show's rounding mode once the scenes have loaded;
+  // a run before this one left it set, and the scenes load in the default mode.
+  std::fesetround(FE_TONEAREST);
   quitRequested = 0;
   ResetTimerPool();
   ResetPartTimers();

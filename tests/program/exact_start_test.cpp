@@ -5,7 +5,6 @@
 // credits (their timer runs from the part's first frame).
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -35,9 +34,6 @@ uint64_t HashPixels(const uint32_t* pixels) {
 
 Recording Record(int fps, std::optional<MusicPosition> start, MusicPosition end) {
   SetDataRoot(GeneratedData());
-  // As in a new process: the show's rounding mode begins with the renderer, after the
-  // scenes have loaded, and a run before this one left it set.
-  std::fesetround(FE_TONEAREST);
   Recording recording;
   OfflineShow show(fps, true, start, end);
   OfflineHooks hooks;
