@@ -5,6 +5,7 @@
 #include "bitmap/blit.h"
 #include "effects/part_steps.h"
 #include "effects/parts.h"
+#include "math3d/rounding.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -29,12 +30,12 @@ void BlobScenePart() {
   const double sway = std::cos(2 * t);
   for (uint32_t k = 0; k < count; ++k) {
     const VECTOR& p = rest.vertices[k].position;
-    const float theta = static_cast<float>(std::atan2(double(p.z), double(p.x)));
+    const float theta = FloatInMode(std::atan2(double(p.z), double(p.x)));
     const float phi =
-        static_cast<float>(std::atan2(double(p.z), std::sqrt(double(p.x) * p.x + double(p.y) * p.y)));
-    const float tilt = static_cast<float>(phi * sway);
+        FloatInMode(std::atan2(double(p.z), std::sqrt(double(p.x) * p.x + double(p.y) * p.y)));
+    const float tilt = FloatInMode(phi * sway);
     const double F = 1 + (pulse + tilt + theta) * 0.5;
-    const float S = static_cast<float>(1 + Length(p) * kSwell * F);
+    const float S = FloatInMode(1 + Length(p) * kSwell * F);
     blob.vertices[k].position = p * S;
   }
 

@@ -6,6 +6,7 @@
 #include "effects/part_steps.h"
 #include "effects/parts.h"
 #include "math3d/matrix.h"
+#include "math3d/rounding.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -25,7 +26,8 @@ void BumpScenePart() {
   const double t = ShowClock;
   VECTOR centre(kCentreStart, kCentreStart, kCentreStart);
   MATRIX tumble;
-  SetRotation(tumble, 3.52 * t + 2.2134, 1.78 * t - 3.534, 2.25 * t + 2.1234);
+  SetRotation(tumble, AddInMode(MulInMode(3.52, t), 2.2134), SubInMode(MulInMode(1.78, t), 3.534),
+              AddInMode(MulInMode(2.25, t), 2.1234));
   centre *= tumble;
 
   // scene7b keeps the rest shape; a short copy must not make the walk leave either array.
@@ -42,7 +44,7 @@ void BumpScenePart() {
     }
     // Out along the vertex's own direction by how deep it lies inside the bulge. |p|
     // is at least ~21 here (the centre is ~121.2 out), so the division is safe.
-    const float push = static_cast<float>(1 + (double(kBulgeRadius) - distance) / Length(p));
+    const float push = FloatInMode(1 + (double(kBulgeRadius) - distance) / Length(p));
     bumped.vertices[k].position = p * push;
   }
 

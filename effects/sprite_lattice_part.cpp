@@ -31,7 +31,7 @@ void SpriteLatticePart() {
   const double t = ShowClock;
   ZoomFeedback();
   MATRIX spin;  // the whole lattice
-  SetRotation(spin, 0.2 * t, 0.1 * t, 0.3 * t);
+  SetRotation(spin, MulInMode(0.2, t), MulInMode(0.1, t), MulInMode(0.3, t));
 
   // Each layer m turns about y by an angle that swings with cos t and grows with the
   // layer's distance from the middle; it depends on m alone, so it is made once per layer.
@@ -49,7 +49,7 @@ void SpriteLatticePart() {
       const float y = static_cast<float>(LatticeCoordinate(m));
       for (int n = 0; n < kLatticeSide; ++n) {
         const VECTOR p =
-            TransformRoundedDown(TransformRoundedDown(VECTOR(x, y, float(LatticeCoordinate(n))), layerTurn[m]), spin);
+            Transform(Transform(VECTOR(x, y, float(LatticeCoordinate(n))), layerTurn[m]), spin);
         const double w = 1 / (p.z - kEyeDistance);
         if (!(w < 0)) continue;  // at or behind the eye (w infinite or positive)
         const int sx = Trunc(kCentreX + kProjectionScale * p.x * w);

@@ -28,12 +28,12 @@ void SpriteSpiralPart() {
   const double t = ShowClock;
   ZoomFeedback();
   MATRIX spin;
-  SetRotation(spin, 0.2 * t, 0.1 * t, 0.3 * t);
+  SetRotation(spin, MulInMode(0.2, t), MulInMode(0.1, t), MulInMode(0.3, t));
 
   for (int k = 0; k < kPointCount; ++k) {
     const double radius = (k - kMiddlePoint) * kRadiusStep;
     // Rounded down explicitly: the echo keeps any point that lands one pixel off.
-    const VECTOR p = TransformRoundedDown(VECTOR(FloatRoundedDown(std::sin(0.2 * k + t) * radius),
+    const VECTOR p = Transform(VECTOR(FloatRoundedDown(std::sin(0.2 * k + t) * radius),
                                                  FloatRoundedDown(std::cos(0.1 * k - t) * radius),
                                                  FloatRoundedDown(std::sin(2 * t + 0.2 * k) * radius)),
                                           spin);

@@ -7,6 +7,7 @@
 #include "effects/grid_warp.h"
 #include "effects/part_steps.h"
 #include "effects/parts.h"
+#include "math3d/rounding.h"
 #include "math3d/vector.h"
 #include "show/assets.h"
 #include "show/frame.h"
@@ -34,8 +35,8 @@ constexpr double kDarkening = -0.1;   // light per unit of depth; one light unit
 
 // Writes u, v and light of every grid point the tube is drawn with.
 void FillTunnelGrid(double t) {
-  const float travel = static_cast<float>(kTravel * t);
-  const float stream = static_cast<float>(kStream * travel);
+  const float travel = FloatInMode(kTravel * t);
+  const float stream = FloatInMode(kStream * travel);
   for (int i = 0; i <= kCellRows; ++i) {
     GridPoint* point = gridBuffer + i * kGridColumns;
     for (int j = 0; j <= kCellColumns; ++j, ++point) {
@@ -43,11 +44,11 @@ void FillTunnelGrid(double t) {
       const double a = double(sight.x) * sight.x + double(sight.y) * sight.y;
       const double b = 2 * (double(sight.x) + double(sight.y));
       const double k = (-b - std::sqrt(b * b + 4 * a * kRadiusSquared)) / (2 * a);  // the negative root
-      sight *= static_cast<float>(k);
-      sight.z = static_cast<float>(sight.z + travel);
-      point->u = Trunc(kAlongScale * std::fabs(double(sight.z) + stream));
+      sight *= FloatInMode(k);
+      sight.z = FloatInMode(sight.z + travel);
+      point->u = Trunc(MulInMode(kAlongScale, std::fabs(double(sight.z) + stream)));
       point->v = Trunc(std::fabs(std::atan2(double(sight.y), double(sight.x)) * kAroundScale * kOneOverPi));
-      point->light = Trunc(kDarkening * std::fabs(double(sight.z) - travel));
+      point->light = Trunc(MulInMode(kDarkening, std::fabs(double(sight.z) - travel)));
     }
   }
 }

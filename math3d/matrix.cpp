@@ -56,7 +56,7 @@ void SetLookAlong(MATRIX& M, const VECTOR& d) {
   if (Length(u) < kMinUpLength) u = {-f.z * f.x, -f.z * f.y, 1 - f.z * f.z};
   u = Scaled(u, Length(u));
   const Wide r{u.y * f.z - u.z * f.y, u.z * f.x - u.x * f.z, u.x * f.y - u.y * f.x};
-  auto n = [](double value) { return static_cast<float>(value); };
+  auto n = [](double value) { return FloatInMode(value); };
   M = MATRIX(n(r.x), n(r.y), n(r.z), 0,  //
              n(u.x), n(u.y), n(u.z), 0,  //
              n(f.x), n(f.y), n(f.z), 0,  //
@@ -68,20 +68,9 @@ MATRIX operator*(const MATRIX& A, const MATRIX& B) {
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
       float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += A.m[4 * r + k] * B.m[4 * k + c];
+      for (int k = 0; k < 4; ++k) sum = AddInMode(sum, MulInMode(A.m[4 * r + k], B.m[4 * k + c]));
       product.m[4 * r + c] = sum;
     }
   }
   return product;
-}
-
-VECTOR TransformRoundedDown(const VECTOR& a, const MATRIX& M) {
-  // A product of two floats is exact in double; the float rounded down from a double
-  // sum is the float sum rounded down.
-  const auto product = [](float x, float y) { return FloatRoundedDown(double(x) * double(y)); };
-  const auto sum = [](float x, float y) { return FloatRoundedDown(double(x) + double(y)); };
-  const auto row = [&](const float* m) {
-    return sum(sum(sum(product(m[0], a.x), product(m[1], a.y)), product(m[2], a.z)), m[3]);
-  };
-  return {row(M.m), row(M.m + 4), row(M.m + 8)};
 }

@@ -40,18 +40,14 @@ void SetLookAlong(MATRIX& M, const VECTOR& d);
 
 MATRIX operator*(const MATRIX& A, const MATRIX& B);
 
+// M·a with every product and sum rounded down on every target, the x row as
+// ((m0·x + m1·y) + m2·z) + m3.
 inline VECTOR Transform(const VECTOR& a, const MATRIX& M) {
-  const float* m = M.m;
-  return {m[0] * a.x + m[1] * a.y + m[2] * a.z + m[3],  //
-          m[4] * a.x + m[5] * a.y + m[6] * a.z + m[7],  //
-          m[8] * a.x + m[9] * a.y + m[10] * a.z + m[11]};
+  const auto row = [&a](const float* m) {
+    return AddInMode(AddInMode(AddInMode(MulInMode(m[0], a.x), MulInMode(m[1], a.y)), MulInMode(m[2], a.z)), m[3]);
+  };
+  return {row(M.m), row(M.m + 4), row(M.m + 8)};
 }
-
-// Transform with every product and sum rounded down, on targets without rounding
-// modes too (the same result as Transform under the show's mode). For points whose
-// screen positions are truncated after a zoom echo that carries any one-pixel slip
-// into the frames after it.
-VECTOR TransformRoundedDown(const VECTOR& a, const MATRIX& M);
 
 inline VECTOR& operator*=(VECTOR& v, const MATRIX& M) {
   v = Transform(v, M);

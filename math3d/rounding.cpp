@@ -3,23 +3,34 @@
 #include <cfenv>
 #include <cmath>
 
-void UseShowRounding() { std::fesetround(FE_DOWNWARD); }
+bool roundingDownByHand = false;
 
-DefaultRoundingScope::DefaultRoundingScope() : previousMode_(std::fegetround()) {
-  std::fesetround(FE_TONEAREST);
+namespace {
+
+int CurrentMode() {
+  if constexpr (!kTargetHasRoundingModes) return roundingDownByHand ? FE_DOWNWARD : FE_TONEAREST;
+  return std::fegetround();
 }
 
-DefaultRoundingScope::~DefaultRoundingScope() { std::fesetround(previousMode_); }
+void SetMode(int mode) {
+  if constexpr (!kTargetHasRoundingModes) roundingDownByHand = mode == FE_DOWNWARD;
+  std::fesetround(mode);
+}
+
+}  // namespace
+
+void UseShowRounding() { SetMode(FE_DOWNWARD); }
+
+void UseDefaultRounding() { SetMode(FE_TONEAREST); }
+
+DefaultRoundingScope::DefaultRoundingScope() : previousMode_(CurrentMode()) { SetMode(FE_TONEAREST); }
+
+DefaultRoundingScope::~DefaultRoundingScope() { SetMode(previousMode_); }
 
 double ProductRoundedDown(double a, double b) {
   const double product = a * b;
   // The product's rounding error, exact as a fused multiply-add: below zero when the
   // product was rounded up.
   const double error = std::fma(a, b, -product);
-  return error < 0.0 ? std::nextafter(product, -HUGE_VAL) : product;
-}
-
-float FloatRoundedDown(double value) {
-  const float nearest = static_cast<float>(value);
-  return double(nearest) > value ? std::nextafter(nearest, -HUGE_VALF) : nearest;
+  return error < 0.0 ? ValueBelow(product) : product;
 }

@@ -1,24 +1,35 @@
 // rounding.h - the floating-point rounding mode the show runs in.
 //
 // The renderer switches the thread to round-toward-negative-infinity when it is
-// built, and keeps it for the rest of the run: its floors and ceilings, and the zoom
-// feedback's row step (32767, not 32768), depend on it. The music library must
+// built, and keeps it for the rest of the run: its floors and ceilings, the zoom
+// feedback's row step (32767, not 32768) and the last bits of every vertex depend on
+// it. Loading runs in the default mode, round to nearest. The music library must
 // always run in the default mode, so calls into it are wrapped in a
-// DefaultRoundingScope. The mode is per thread. Some targets (WebAssembly) have no
-// modes at all: a result whose rounding direction shows in the picture is rounded
-// down explicitly, so it is the same on every target.
+// DefaultRoundingScope. The mode is per thread.
+//
+// WebAssembly has no rounding modes: everything rounds to nearest there. So the
+// arithmetic that ends in a picture goes through the ...InMode operations below: on a
+// target with modes they are the plain operations, which the hardware rounds as the
+// mode says; without modes they keep a mode of their own, set by the same calls, and
+// work a result rounded down out from the result rounded to nearest.
 //
 //   UseShowRounding();                 // once, by the renderer
 //   { DefaultRoundingScope scope; openmpt_module_read_stereo(...); }
+//   float x = AddInMode(AddInMode(MulInMode(m[0], a.x), MulInMode(m[1], a.y)), m[3]);
 //   double step = ProductRoundedDown(120.0, 1.0 / 240);   // just below 0.5, in any mode
 #pragma once
 
-void UseShowRounding();
+#include <cmath>
 
-// a * b rounded toward negative infinity, whatever the current mode.
-double ProductRoundedDown(double a, double b);
-// `value` as a float, rounded toward negative infinity whatever the current mode.
-float FloatRoundedDown(double value);
+#if defined(__wasm__)
+inline constexpr bool kTargetHasRoundingModes = false;
+#else
+inline constexpr bool kTargetHasRoundingModes = true;
+#endif
+
+// Round down from now on (the show), or to nearest (the default).
+void UseShowRounding();
+void UseDefaultRounding();
 
 // Round-to-nearest while it lives, the previous mode afterwards.
 class DefaultRoundingScope {
@@ -31,3 +42,98 @@ class DefaultRoundingScope {
  private:
   int previousMode_;
 };
+
+// a * b rounded toward negative infinity, whatever the current mode.
+double ProductRoundedDown(double a, double b);
+
+// The next value toward negative infinity (the largest finite one for +infinity).
+inline float ValueBelow(float value) { return std::nextafter(value, -HUGE_VALF); }
+inline double ValueBelow(double value) { return std::nextafter(value, -HUGE_VAL); }
+
+// `value` as a float, rounded toward negative infinity whatever the current mode.
+inline float FloatRoundedDown(double value) {
+  const float nearest = static_cast<float>(value);
+  return double(nearest) > value ? ValueBelow(nearest) : nearest;
+}
+
+// Rounded down by hand, for a thread that rounds to nearest. A product of two floats
+// is exact in double, and a quotient of two floats never lies so close to a float
+// that the double quotient could round onto it. A sum of two floats is exact in
+// double unless their exponents lie more than 29 apart, and the error of a sum or
+// product (exact under round-to-nearest, by two more sums or a fused multiply-add)
+// says on which side of the rounded result the true one lies.
+namespace rounded_down_by_hand {
+
+inline float Product(float a, float b) { return FloatRoundedDown(double(a) * double(b)); }
+inline float Quotient(float a, float b) { return FloatRoundedDown(double(a) / double(b)); }
+inline double SumError(double a, double b, double sum) {
+  const double bPart = sum - a;
+  return (a - (sum - bPart)) + (b - bPart);
+}
+inline float Sum(float a, float b) {
+  const double sum = double(a) + double(b);
+  const float result = FloatRoundedDown(sum);
+  return double(result) == sum && SumError(a, b, sum) < 0 ? ValueBelow(result) : result;
+}
+inline double Sum(double a, double b) {
+  const double sum = a + b;
+  return SumError(a, b, sum) < 0 ? ValueBelow(sum) : sum;
+}
+inline double Product(double a, double b) { return ProductRoundedDown(a, b); }
+inline double Quotient(double a, double b) {
+  const double quotient = a / b;
+  const double remainder = std::fma(-quotient, b, a);  // a - quotient·b, exact
+  return remainder != 0 && (remainder < 0) != (b < 0) ? ValueBelow(quotient) : quotient;
+}
+inline double SquareRoot(double a) {
+  const double root = std::sqrt(a);
+  return std::fma(root, root, -a) > 0 ? ValueBelow(root) : root;
+}
+
+}  // namespace rounded_down_by_hand
+
+// On a target without modes: whether the thread is in the show's mode.
+extern bool roundingDownByHand;
+
+// Arithmetic rounded as the thread's mode says, on every target.
+template <typename Real>
+inline Real AddInMode(Real a, Real b) {
+  if constexpr (!kTargetHasRoundingModes) {
+    if (roundingDownByHand) return rounded_down_by_hand::Sum(a, b);
+  }
+  return a + b;
+}
+template <typename Real>
+inline Real SubInMode(Real a, Real b) {
+  if constexpr (!kTargetHasRoundingModes) {
+    if (roundingDownByHand) return rounded_down_by_hand::Sum(a, -b);
+  }
+  return a - b;
+}
+template <typename Real>
+inline Real MulInMode(Real a, Real b) {
+  if constexpr (!kTargetHasRoundingModes) {
+    if (roundingDownByHand) return rounded_down_by_hand::Product(a, b);
+  }
+  return a * b;
+}
+template <typename Real>
+inline Real DivInMode(Real a, Real b) {
+  if constexpr (!kTargetHasRoundingModes) {
+    if (roundingDownByHand) return rounded_down_by_hand::Quotient(a, b);
+  }
+  return a / b;
+}
+inline double SqrtInMode(double a) {
+  if constexpr (!kTargetHasRoundingModes) {
+    if (roundingDownByHand) return rounded_down_by_hand::SquareRoot(a);
+  }
+  return std::sqrt(a);
+}
+// A double as a float.
+inline float FloatInMode(double value) {
+  if constexpr (!kTargetHasRoundingModes) {
+    if (roundingDownByHand) return FloatRoundedDown(value);
+  }
+  return static_cast<float>(value);
+}

@@ -12,14 +12,14 @@ static double LengthWide(const VECTOR& v) {
   return std::sqrt(x * x + y * y + z * z);
 }
 
-float Length(const VECTOR& v) { return static_cast<float>(LengthWide(v)); }
+float Length(const VECTOR& v) { return FloatInMode(LengthWide(v)); }
 
 void Normalize(VECTOR& v) {
   const double length = LengthWide(v);
   if (length == 0) return;
   // Dividing rather than multiplying by the reciprocal keeps axis-aligned vectors
   // exact in every rounding mode: under round-down, 5 * (1 / 5.0) is just below 1.
-  v.x = static_cast<float>(v.x / length);
-  v.y = static_cast<float>(v.y / length);
-  v.z = static_cast<float>(v.z / length);
+  v.x = FloatInMode(v.x / length);
+  v.y = FloatInMode(v.y / length);
+  v.z = FloatInMode(v.z / length);
 }

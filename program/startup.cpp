@@ -1,10 +1,10 @@
 #include "program/startup.h"
 
-#include <cfenv>
 #include <cstdio>
 
 #include "base/fatal.h"
 #include "effects/parts.h"
+#include "math3d/rounding.h"
 #include "platform/console_input.h"
 #include "platform/display.h"
 #include "platform/display_format.h"
@@ -109,7 +109,7 @@ void CreateFrames(DisplayConsole& console) {
 void StartAfresh() {
   // The renderer switches to the show's rounding mode once the scenes have loaded;
   // a run before this one left it set, and the scenes load in the default mode.
-  std::fesetround(FE_TONEAREST);
+  UseDefaultRounding();
   quitRequested = 0;
   ResetTimerPool();
   ResetPartTimers();

@@ -2,6 +2,8 @@
 // with the inside test taken from the vertices' outcodes.
 #include "render/clip.h"
 
+#include "math3d/rounding.h"
+
 CVERTEX clipBufferA[kClipBufferSize];
 CVERTEX clipBufferB[kClipBufferSize];
 
@@ -9,13 +11,13 @@ namespace {
 
 bool Inside(const CVERTEX& vertex, const PLANE& plane) { return (vertex.outcode & plane.mask) != 0; }
 
-float Lerp(float a, float b, double t) { return static_cast<float>(a + t * (static_cast<double>(b) - a)); }
+float Lerp(float a, float b, double t) { return FloatInMode(a + t * (static_cast<double>(b) - a)); }
 
 // The point where the edge from `a` to `b` crosses the plane; the edge is always taken
 // from a towards b, whichever end is inside, so both faces sharing it agree.
 CVERTEX Crossing(const Renderer& renderer, const PLANE& plane, const CVERTEX& a, const CVERTEX& b) {
-  const float dA = Dot(plane.normal, a.position) - plane.distance;
-  const float dB = Dot(plane.normal, b.position) - plane.distance;
+  const float dA = SubInMode(Dot(plane.normal, a.position), plane.distance);
+  const float dB = SubInMode(Dot(plane.normal, b.position), plane.distance);
   const double t = static_cast<double>(dA) / (static_cast<double>(dA) - dB);
   CVERTEX crossing;
   crossing.position = {Lerp(a.position.x, b.position.x, t), Lerp(a.position.y, b.position.y, t),

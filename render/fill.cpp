@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math3d/rounding.h"
 #include "render/round_down.h"
 #include "render/scan.h"
 
@@ -39,34 +40,34 @@ void SetupRightEdge(const ScreenPolygon& polygon) {
   const ScreenVertex* cur = rightCursor;
   const ScreenVertex* next = cur == polygon.vertices ? polygon.vertices + polygon.count - 1 : cur - 1;
   rightCursor = next;
-  const float dy = next->y - cur->y;
+  const float dy = SubInMode(next->y, cur->y);
   if (!(dy > 0)) {
     rightHeight = 0;
     return;
   }
   rightHeight = RowsBetween(cur->yCeil, next->yCeil);
-  rightXStep = (next->x - cur->x) / dy;
-  rightX = cur->x + (cur->yCeil - cur->y) * rightXStep;
+  rightXStep = DivInMode(SubInMode(next->x, cur->x), dy);
+  rightX = AddInMode(cur->x, MulInMode(SubInMode(cur->yCeil, cur->y), rightXStep));
 }
 
 void SetupLeftEdge(const ScreenPolygon& polygon) {
   const ScreenVertex* cur = leftCursor;
   const ScreenVertex* next = cur == polygon.vertices + polygon.count - 1 ? polygon.vertices : cur + 1;
   leftCursor = next;
-  const float dy = next->y - cur->y;
+  const float dy = SubInMode(next->y, cur->y);
   if (!(dy > 0)) {
     leftHeight = 0;
     return;
   }
   leftHeight = RowsBetween(cur->yCeil, next->yCeil);
-  const float r = 1.0f / dy;
-  const float py = cur->yCeil - cur->y;
-  leftXStep = (next->x - cur->x) * r;
-  leftX = cur->x + py * leftXStep;
-  leftUStep = (next->u - cur->u) * r;
-  leftU = cur->u + py * leftUStep;
-  leftVStep = (next->v - cur->v) * r;
-  leftV = cur->v + py * leftVStep;
+  const float r = DivInMode(1.0f, dy);
+  const float py = SubInMode(cur->yCeil, cur->y);
+  leftXStep = MulInMode(SubInMode(next->x, cur->x), r);
+  leftX = AddInMode(cur->x, MulInMode(py, leftXStep));
+  leftUStep = MulInMode(SubInMode(next->u, cur->u), r);
+  leftU = AddInMode(cur->u, MulInMode(py, leftUStep));
+  leftVStep = MulInMode(SubInMode(next->v, cur->v), r);
+  leftV = AddInMode(cur->v, MulInMode(py, leftVStep));
 }
 
 // Moves a walker on to its next edge that covers a row; false when it reached the
@@ -115,23 +116,23 @@ void Fill(const ScreenPolygon& polygon, const uint32_t* texture, uint32_t* targe
     const int32_t xl = std::max(CeilToInt(leftX), kFirstColumn);
     const int32_t xr = std::min(CeilToInt(rightX), kEndColumn);
     if (xr > xl) {
-      const float px = static_cast<float>(xl) - leftX;
-      const uint32_t u = static_cast<uint32_t>(FloorToInt((px * dudx + leftU) * kFixedOne));
-      const uint32_t v = static_cast<uint32_t>(FloorToInt((px * dvdx + leftV) * kFixedOne));
+      const float px = SubInMode(static_cast<float>(xl), leftX);
+      const uint32_t u = static_cast<uint32_t>(FloorToInt(MulInMode(AddInMode(MulInMode(px, dudx), leftU), kFixedOne)));
+      const uint32_t v = static_cast<uint32_t>(FloorToInt(MulInMode(AddInMode(MulInMode(px, dvdx), leftV), kFixedOne)));
       Span(row + xl, xr - xl, u, v, uStep, vStep, texture);
     }
     if (--rowsLeft <= 0) return;
     row += kTargetWidth;
 
     if (--rightHeight > 0) {
-      rightX += rightXStep;
+      rightX = AddInMode(rightX, rightXStep);
     } else if (!NextRightEdge(polygon, bottom)) {
       return;
     }
     if (--leftHeight > 0) {
-      leftX += leftXStep;
-      leftU += leftUStep;
-      leftV += leftVStep;
+      leftX = AddInMode(leftX, leftXStep);
+      leftU = AddInMode(leftU, leftUStep);
+      leftV = AddInMode(leftV, leftVStep);
     } else if (!NextLeftEdge(polygon, bottom)) {
       return;
     }

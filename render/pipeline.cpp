@@ -37,11 +37,9 @@ float ClampTo(float value, float lo, float hi) {
 // The screen column (sign +1) or row (sign -1) of a camera-space point: centre +
 // sign * (value * focal) / z in single precision, each step rounded down on every
 // target. Outlines truncate their corners, so one unit in the last place can move a
-// whole line by a pixel; the products of floats are exact in double, and a float
-// rounded down from the double quotient or sum is the float operation rounded down.
+// whole line by a pixel.
 float ProjectRoundedDown(float centre, float sign, float value, float focal, float z) {
-  const float scaled = FloatRoundedDown(FloatRoundedDown(double(value) * double(focal)) / double(z));
-  return FloatRoundedDown(double(centre) + double(sign) * double(scaled));
+  return AddInMode(centre, sign * DivInMode(MulInMode(value, focal), z));
 }
 
 VECTOR PositionOf(POSTRACK& track, const VECTOR& still) {
@@ -70,11 +68,15 @@ MATRIX ViewMatrix(Scene& scene) {
 // (Cramer's rule on the screen-space plane). An edge-on face gives values that are
 // not finite; the fill steps by nothing for those.
 void Gradients(const CVERTEX& a, const CVERTEX& b, const CVERTEX& c, float& dudx, float& dvdx) {
-  const float ya = a.screenY - b.screenY;
-  const float yc = c.screenY - b.screenY;
-  const float w = 1.0f / ((a.screenX - b.screenX) * yc - (c.screenX - b.screenX) * ya);
-  dudx = w * ((a.u - b.u) * yc - (c.u - b.u) * ya);
-  dvdx = w * ((a.v - b.v) * yc - (c.v - b.v) * ya);
+  const float ya = SubInMode(a.screenY, b.screenY);
+  const float yc = SubInMode(c.screenY, b.screenY);
+  // ka·yc - kc·ya for the differences of a quantity k from its value at b
+  const auto across = [&](float ka, float kb, float kc) {
+    return SubInMode(MulInMode(SubInMode(ka, kb), yc), MulInMode(SubInMode(kc, kb), ya));
+  };
+  const float w = DivInMode(1.0f, across(a.screenX, b.screenX, c.screenX));
+  dudx = MulInMode(w, across(a.u, b.u, c.u));
+  dvdx = MulInMode(w, across(a.v, b.v, c.v));
 }
 
 template <Variant kVariant>
@@ -111,8 +113,8 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
         out.screenX = ProjectRoundedDown(kCentreX, 1, out.position.x, f, out.position.z);
         out.screenY = ProjectRoundedDown(kCentreY, -1, out.position.y, f, out.position.z);
         out.normal = Transform(vertex.normal, rotation);
-        out.u = kMapCentre + kMapCentre * out.normal.x;
-        out.v = kMapCentre + kMapCentre * out.normal.y;
+        out.u = AddInMode(kMapCentre, MulInMode(kMapCentre, out.normal.x));
+        out.v = AddInMode(kMapCentre, MulInMode(kMapCentre, out.normal.y));
       }
     }
 
@@ -165,7 +167,7 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
         if constexpr (kFilled) {
           corner.u = clipped.u;
           corner.v = clipped.v;
-          depthSum += z;
+          depthSum = AddInMode(depthSum, z);
         }
       }
       if (atEye) continue;

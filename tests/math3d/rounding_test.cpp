@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "math3d/rounding.h"
 
@@ -50,6 +51,37 @@ TEST(Rounding, FloatRoundedDownIsTheSameInEveryMode) {
     for (const auto& c : cases) EXPECT_EQ(FloatRoundedDown(c.value), c.expected) << c.value << " in mode " << mode;
   }
   std::fesetround(FE_TONEAREST);
+}
+
+// Targets without rounding modes work the show's results out by hand, rounding to
+// nearest: each must equal what this machine's hardware gives in round-down mode,
+// for operands of every size and sign, cancellations and exponents far apart.
+TEST(Rounding, ByHandEqualsTheHardwareRoundingDown) {
+  std::mt19937 random(20261213);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  std::uniform_real_distribution<double> mantissa(-2.0, 2.0);
+  const auto number = [&] { return std::ldexp(mantissa(random), exponent(random)); };
+  const auto hardware = [](auto operation) {
+    std::fesetround(FE_DOWNWARD);
+    const auto result = operation();
+    std::fesetround(FE_TONEAREST);
+    return result;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    volatile float a = float(number());
+    volatile float b = i % 7 == 0 ? -a + float(number()) * 1e-3f : float(number());
+    volatile double c = number();
+    volatile double d = i % 5 == 0 ? -c * (1 + 0x1p-40) : number();
+    using namespace rounded_down_by_hand;
+    ASSERT_EQ(Sum(a, b), hardware([&] { return float(a + b); })) << std::hexfloat << a << " + " << b;
+    ASSERT_EQ(Product(a, b), hardware([&] { return float(a * b); })) << std::hexfloat << a << " * " << b;
+    ASSERT_EQ(Quotient(a, b), hardware([&] { return float(a / b); })) << std::hexfloat << a << " / " << b;
+    ASSERT_EQ(FloatRoundedDown(c), hardware([&] { return float(c); })) << std::hexfloat << c;
+    ASSERT_EQ(Sum(c, d), hardware([&] { return c + d; })) << std::hexfloat << c << " + " << d;
+    ASSERT_EQ(Product(c, d), hardware([&] { return c * d; })) << std::hexfloat << c << " * " << d;
+    ASSERT_EQ(Quotient(c, d), hardware([&] { return c / d; })) << std::hexfloat << c << " / " << d;
+    ASSERT_EQ(SquareRoot(std::fabs(c)), hardware([&] { return std::sqrt(std::fabs(c)); })) << std::hexfloat << c;
+  }
 }
 
 }  // namespace
