@@ -20,6 +20,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #if defined(__wasm__)
 inline constexpr bool kTargetHasRoundingModes = false;
@@ -46,14 +49,40 @@ class DefaultRoundingScope {
 // a * b rounded toward negative infinity, whatever the current mode.
 double ProductRoundedDown(double a, double b);
 
-// The next value toward negative infinity (the largest finite one for +infinity).
-inline float ValueBelow(float value) { return std::nextafter(value, -HUGE_VALF); }
-inline double ValueBelow(double value) { return std::nextafter(value, -HUGE_VAL); }
+// The next value toward negative infinity (the largest finite one for +infinity), as
+// std::nextafter but inline: in an IEEE number's bits the neighbours of a positive
+// value are one unit apart, and a negative one goes down by going up in magnitude.
+template <typename Real, typename Bits>
+inline Real NextBelow(Real value) {
+  if (!(value == value) || value == -HUGE_VAL) return value;  // NaN and -infinity stay
+  if (value == 0) return -std::numeric_limits<Real>::denorm_min();
+  Bits bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  bits = value > 0 ? bits - 1 : bits + 1;
+  std::memcpy(&value, &bits, sizeof bits);
+  return value;
+}
+inline float ValueBelow(float value) { return NextBelow<float, uint32_t>(value); }
+inline double ValueBelow(double value) { return NextBelow<double, uint64_t>(value); }
+
+// `value` one step toward -infinity when `step` is 1, as it is when `step` is 0.
+// Without a branch: half of all results step down, in no pattern a processor could
+// predict. The step is one unit less in the bits of a positive float and one more in
+// those of a negative one (-0 becomes the smallest negative float); +infinity steps
+// down to the largest float.
+inline float StepDownIf(float value, uint32_t step) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint32_t towardMinusInfinity = (bits >> 31) * 2 - 1;  // 1 when negative, else -1 (mod 2^32)
+  bits += step * towardMinusInfinity;
+  std::memcpy(&value, &bits, sizeof bits);
+  return value;
+}
 
 // `value` as a float, rounded toward negative infinity whatever the current mode.
 inline float FloatRoundedDown(double value) {
   const float nearest = static_cast<float>(value);
-  return double(nearest) > value ? ValueBelow(nearest) : nearest;
+  return StepDownIf(nearest, double(nearest) > value);  // false for NaN
 }
 
 // Rounded down by hand, for a thread that rounds to nearest. A product of two floats
@@ -72,8 +101,10 @@ inline double SumError(double a, double b, double sum) {
 }
 inline float Sum(float a, float b) {
   const double sum = double(a) + double(b);
-  const float result = FloatRoundedDown(sum);
-  return double(result) == sum && SumError(a, b, sum) < 0 ? ValueBelow(result) : result;
+  const float nearest = static_cast<float>(sum);
+  const bool above = double(nearest) > sum;
+  const bool onTheSumAboveTheTrueOne = (double(nearest) == sum) & (SumError(a, b, sum) < 0);
+  return StepDownIf(nearest, above | onTheSumAboveTheTrueOne);
 }
 inline double Sum(double a, double b) {
   const double sum = a + b;

@@ -1,13 +1,11 @@
 // The show compiled to WebAssembly, recorded offline under node, against the desktop
-// build: the whole show at a low frame rate, the same sound byte for byte, and pictures
-// that differ in at most 0.1% of all pixels. WebAssembly rounds every operation to
-// nearest where the desktop show rounds down; the show rounds down explicitly where
-// the direction decides a pixel (floors, the zoom step, rotations, projection, the
-// sprite swarms), but single-precision noise elsewhere still moves an occasional
-// wireframe edge by a pixel, and a zoom echo carries such a slip on for a few frames.
-// Measured with the generated data: 0.01% of all pixels, a few frames up to 3%. So a
-// single frame may differ in up to 5%; a broken conversion or vector path differs
-// everywhere and fails both limits.
+// build: the whole show at a low frame rate, the same sound byte for byte, and no
+// frame with more than 0.1% of its pixels different. WebAssembly has no rounding
+// modes; the show keeps its round-down mode by hand there (math3d/rounding.h), so
+// what is left are the last bits of the two C libraries' sines and arc tangents,
+// which very rarely move a point across a pixel's edge. Measured with the generated
+// data: 0.0002% of all pixels, at most 7 in a frame. A broken conversion, vector path
+// or rounding differs everywhere and fails.
 'use strict';
 
 const assert = require('node:assert');
@@ -23,15 +21,14 @@ const desktopShow = path.join(root, 'build/bin/show');
 const wasmShow = path.join(root, 'build-web/bin/show.js');
 const data = path.join(root, 'build/bin/data');
 const kFps = '2';
-const kMostDifferentShare = 0.001;  // of all pixels of the show
-const kMostDifferentInAFrame = 0.05;
+const kMostDifferentInAFrame = 0.001;  // of a frame's pixels
 
 function record(command, args, folder) {
   const result = spawnSync(command, [...args, '--data', data, '--record', folder, '--fps', kFps], { encoding: 'utf8', cwd: root });
   assert.strictEqual(result.status, 0, `${command} ${args.join(' ')} failed:\n${result.stdout}\n${result.stderr}`);
 }
 
-test('the WebAssembly show records the desktop show: same sound, pictures within 0.1%', () => {
+test('the WebAssembly show records the desktop show: same sound, every frame within 0.1%', () => {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'show-web-record-'));
   try {
     const desktop = path.join(scratch, 'desktop');
@@ -57,7 +54,6 @@ test('the WebAssembly show records the desktop show: same sound, pictures within
     const pixels = 320 * 240;
     console.log(`${frames.length} frames; pixels different: ${(100 * total / (pixels * frames.length)).toFixed(4)}% ` +
       `overall, at most ${worst.count} (${(100 * worst.count / pixels).toFixed(3)}%) in ${worst.name || 'none'}`);
-    assert.ok(total <= kMostDifferentShare * pixels * frames.length, `${total} pixels differ in all`);
     assert.ok(worst.count <= kMostDifferentInAFrame * pixels, `${worst.name}: ${worst.count} pixels differ`);
   } finally {
     fs.rmSync(scratch, { recursive: true, force: true });
