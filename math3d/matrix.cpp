@@ -19,10 +19,15 @@ void SetRotation(MATRIX& M, double angleA, double angleB, double angleC) {
   const double sa = std::sin(double{a}), ca = std::cos(double{a});
   const double sb = std::sin(double{b}), cb = std::cos(double{b});
   const double sc = std::sin(double{c}), cc = std::cos(double{c});
+  // x·y·z + v·w and its relatives, every step rounded down; at angles that cancel
+  // them the sign of what is left decides the entry's last bit.
+  const auto mul = [](double x, double y) { return MulInMode(x, y); };
+  const auto plus = [&](double x, double y, double z, double v, double w) { return AddInMode(mul(mul(x, y), z), mul(v, w)); };
+  const auto minus = [&](double x, double y, double z, double v, double w) { return SubInMode(mul(mul(x, y), z), mul(v, w)); };
   auto f = [](double value) { return FloatRoundedDown(value); };
-  M = MATRIX(f(sa * sb * sc + ca * cb), f(sa * cc), f(sa * cb * sc - ca * sb), 0,  //
-             f(ca * sb * sc - sa * cb), f(ca * cc), f(ca * cb * sc + sa * sb), 0,  //
-             f(cc * sb), f(-sc), f(cb * cc), 0,                                    //
+  M = MATRIX(f(plus(sa, sb, sc, ca, cb)), f(mul(sa, cc)), f(minus(sa, cb, sc, ca, sb)), 0,  //
+             f(minus(ca, sb, sc, sa, cb)), f(mul(ca, cc)), f(plus(ca, cb, sc, sa, sb)), 0,  //
+             f(mul(cc, sb)), f(-sc), f(mul(cb, cc)), 0,                                    //
              0, 0, 0, 1);
 }
 
@@ -32,15 +37,23 @@ namespace {
 // up direction left after removing the view's part is rounding noise, not a direction.
 constexpr double kMinUpLength = 1e-6;
 
+// A direction in double, every operation on it rounded as the thread's mode says.
 struct Wide {
   double x, y, z;
 };
 
-double Length(const Wide& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+double Product(double a, double b) { return MulInMode(a, b); }
+
+// a·b - c·d
+double Difference(double a, double b, double c, double d) { return SubInMode(Product(a, b), Product(c, d)); }
+
+double Length(const Wide& v) {
+  return SqrtInMode(AddInMode(AddInMode(Product(v.x, v.x), Product(v.y, v.y)), Product(v.z, v.z)));
+}
 
 Wide Scaled(const Wide& v, double divisor) {
   if (divisor == 0) return v;
-  return {v.x / divisor, v.y / divisor, v.z / divisor};
+  return {DivInMode(v.x, divisor), DivInMode(v.y, divisor), DivInMode(v.z, divisor)};
 }
 
 }  // namespace
@@ -52,10 +65,12 @@ void SetLookAlong(MATRIX& M, const VECTOR& d) {
   const Wide f = Scaled(direction, Length(direction));  // a zero d stays zero
   // (0, 1, 0) with its component along f removed. Looking (nearly) straight up or
   // down leaves nothing of it, so (0, 0, 1) takes its place and the basis stays finite.
-  Wide u{-f.x * f.y, 1 - f.y * f.y, -f.y * f.z};
-  if (Length(u) < kMinUpLength) u = {-f.z * f.x, -f.z * f.y, 1 - f.z * f.z};
+  Wide u{Product(-f.x, f.y), SubInMode(1.0, Product(f.y, f.y)), Product(-f.y, f.z)};
+  if (Length(u) < kMinUpLength) u = {Product(-f.z, f.x), Product(-f.z, f.y), SubInMode(1.0, Product(f.z, f.z))};
   u = Scaled(u, Length(u));
-  const Wide r{u.y * f.z - u.z * f.y, u.z * f.x - u.x * f.z, u.x * f.y - u.y * f.x};
+  // The right row, u × f: across a level view it cancels to nothing in y, and the
+  // rounding of that nothing reaches the view's translation.
+  const Wide r{Difference(u.y, f.z, u.z, f.y), Difference(u.z, f.x, u.x, f.z), Difference(u.x, f.y, u.y, f.x)};
   auto n = [](double value) { return FloatInMode(value); };
   M = MATRIX(n(r.x), n(r.y), n(r.z), 0,  //
              n(u.x), n(u.y), n(u.z), 0,  //

@@ -93,14 +93,19 @@ inline float FloatRoundedDown(double value) {
 // says on which side of the rounded result the true one lies.
 namespace rounded_down_by_hand {
 
+// An exact zero sum is -0 when rounding down, unless both terms are +0.
+inline bool ZeroSumIsNegative(double a, double b) { return std::signbit(a) || std::signbit(b) || a != 0; }
+
 inline float Product(float a, float b) { return FloatRoundedDown(double(a) * double(b)); }
 inline float Quotient(float a, float b) { return FloatRoundedDown(double(a) / double(b)); }
+// sum + SumError = a + b exactly.
 inline double SumError(double a, double b, double sum) {
   const double bPart = sum - a;
   return (a - (sum - bPart)) + (b - bPart);
 }
 inline float Sum(float a, float b) {
   const double sum = double(a) + double(b);
+  if (sum == 0) return ZeroSumIsNegative(a, b) ? -0.0f : 0.0f;
   const float nearest = static_cast<float>(sum);
   const bool above = double(nearest) > sum;
   const bool onTheSumAboveTheTrueOne = (double(nearest) == sum) & (SumError(a, b, sum) < 0);
@@ -108,17 +113,36 @@ inline float Sum(float a, float b) {
 }
 inline double Sum(double a, double b) {
   const double sum = a + b;
+  if (sum == 0) return ZeroSumIsNegative(a, b) ? -0.0 : 0.0;
   return SumError(a, b, sum) < 0 ? ValueBelow(sum) : sum;
 }
-inline double Product(double a, double b) { return ProductRoundedDown(a, b); }
+// product + ProductError = a·b exactly (Dekker: each factor split into two halves
+// whose products are exact; no fused multiply-add needed).
+inline double ProductError(double a, double b, double product) {
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  const double aScaled = kSplitter * a;
+  const double bScaled = kSplitter * b;
+  const double aHigh = aScaled - (aScaled - a);
+  const double bHigh = bScaled - (bScaled - b);
+  const double aLow = a - aHigh;
+  const double bLow = b - bHigh;
+  return ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+}
+inline double Product(double a, double b) {
+  const double product = a * b;
+  return ProductError(a, b, product) < 0 ? ValueBelow(product) : product;
+}
 inline double Quotient(double a, double b) {
   const double quotient = a / b;
-  const double remainder = std::fma(-quotient, b, a);  // a - quotient·b, exact
+  const double back = quotient * b;
+  // a - quotient·b, its sign exact: a - back is exact, so close are they.
+  const double remainder = (a - back) - ProductError(quotient, b, back);
   return remainder != 0 && (remainder < 0) != (b < 0) ? ValueBelow(quotient) : quotient;
 }
 inline double SquareRoot(double a) {
   const double root = std::sqrt(a);
-  return std::fma(root, root, -a) > 0 ? ValueBelow(root) : root;
+  const double square = root * root;
+  return (square - a) + ProductError(root, root, square) > 0 ? ValueBelow(root) : root;
 }
 
 }  // namespace rounded_down_by_hand

@@ -11,14 +11,16 @@ namespace {
 
 bool Inside(const CVERTEX& vertex, const PLANE& plane) { return (vertex.outcode & plane.mask) != 0; }
 
-float Lerp(float a, float b, double t) { return FloatInMode(a + t * (static_cast<double>(b) - a)); }
+float Lerp(float a, float b, double t) {
+  return FloatInMode(AddInMode(double{a}, MulInMode(t, SubInMode(double{b}, double{a}))));
+}
 
 // The point where the edge from `a` to `b` crosses the plane; the edge is always taken
 // from a towards b, whichever end is inside, so both faces sharing it agree.
 CVERTEX Crossing(const Renderer& renderer, const PLANE& plane, const CVERTEX& a, const CVERTEX& b) {
   const float dA = SubInMode(Dot(plane.normal, a.position), plane.distance);
   const float dB = SubInMode(Dot(plane.normal, b.position), plane.distance);
-  const double t = static_cast<double>(dA) / (static_cast<double>(dA) - dB);
+  const double t = DivInMode(double{dA}, SubInMode(double{dA}, double{dB}));
   CVERTEX crossing;
   crossing.position = {Lerp(a.position.x, b.position.x, t), Lerp(a.position.y, b.position.y, t),
                        Lerp(a.position.z, b.position.z, t)};

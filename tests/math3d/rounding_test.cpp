@@ -54,8 +54,9 @@ TEST(Rounding, FloatRoundedDownIsTheSameInEveryMode) {
 }
 
 // Targets without rounding modes work the show's results out by hand, rounding to
-// nearest: each must equal what this machine's hardware gives in round-down mode,
-// for operands of every size and sign, cancellations and exponents far apart.
+// nearest: each must equal what this machine's hardware gives in round-down mode, to
+// the bit (an exact zero sum is -0), for operands of every size and sign,
+// cancellations, opposite numbers and exponents far apart.
 TEST(Rounding, ByHandEqualsTheHardwareRoundingDown) {
   std::mt19937 random(20261213);
   std::uniform_int_distribution<int> exponent(-40, 40);
@@ -67,20 +68,22 @@ TEST(Rounding, ByHandEqualsTheHardwareRoundingDown) {
     std::fesetround(FE_TONEAREST);
     return result;
   };
+  const auto same = [](auto x, auto y) { return std::signbit(x) == std::signbit(y) && (x == y || x != x); };
   for (int i = 0; i < 200000; ++i) {
-    volatile float a = float(number());
-    volatile float b = i % 7 == 0 ? -a + float(number()) * 1e-3f : float(number());
+    volatile float a = i % 13 == 0 ? 0.0f : float(number());
+    volatile float b = i % 7 == 0 ? -a + float(number()) * 1e-3f : i % 11 == 0 ? -a : float(number());
     volatile double c = number();
-    volatile double d = i % 5 == 0 ? -c * (1 + 0x1p-40) : number();
+    volatile double d = i % 5 == 0 ? -c * (1 + 0x1p-40) : i % 3 == 0 ? -c : number();
     using namespace rounded_down_by_hand;
-    ASSERT_EQ(Sum(a, b), hardware([&] { return float(a + b); })) << std::hexfloat << a << " + " << b;
-    ASSERT_EQ(Product(a, b), hardware([&] { return float(a * b); })) << std::hexfloat << a << " * " << b;
-    ASSERT_EQ(Quotient(a, b), hardware([&] { return float(a / b); })) << std::hexfloat << a << " / " << b;
-    ASSERT_EQ(FloatRoundedDown(c), hardware([&] { return float(c); })) << std::hexfloat << c;
-    ASSERT_EQ(Sum(c, d), hardware([&] { return c + d; })) << std::hexfloat << c << " + " << d;
-    ASSERT_EQ(Product(c, d), hardware([&] { return c * d; })) << std::hexfloat << c << " * " << d;
-    ASSERT_EQ(Quotient(c, d), hardware([&] { return c / d; })) << std::hexfloat << c << " / " << d;
-    ASSERT_EQ(SquareRoot(std::fabs(c)), hardware([&] { return std::sqrt(std::fabs(c)); })) << std::hexfloat << c;
+    ASSERT_TRUE(same(Sum(a, b), hardware([&] { return float(a + b); }))) << std::hexfloat << a << " + " << b;
+    ASSERT_TRUE(same(Product(a, b), hardware([&] { return float(a * b); }))) << std::hexfloat << a << " * " << b;
+    ASSERT_TRUE(same(Quotient(a, b), hardware([&] { return float(a / b); }))) << std::hexfloat << a << " / " << b;
+    ASSERT_TRUE(same(FloatRoundedDown(c), hardware([&] { return float(c); }))) << std::hexfloat << c;
+    ASSERT_TRUE(same(Sum(c, d), hardware([&] { return c + d; }))) << std::hexfloat << c << " + " << d;
+    ASSERT_TRUE(same(Product(c, d), hardware([&] { return c * d; }))) << std::hexfloat << c << " * " << d;
+    ASSERT_TRUE(same(Quotient(c, d), hardware([&] { return c / d; }))) << std::hexfloat << c << " / " << d;
+    ASSERT_TRUE(same(SquareRoot(std::fabs(c)), hardware([&] { return std::sqrt(std::fabs(c)); })))
+        << std::hexfloat << c;
   }
 }
 
