@@ -30,12 +30,13 @@ void BlobScenePart() {
   const double sway = std::cos(2 * t);
   for (uint32_t k = 0; k < count; ++k) {
     const VECTOR& p = rest.vertices[k].position;
+    // Squares of floats are exact in double; every other step rounds as the show does.
     const float theta = FloatInMode(std::atan2(double(p.z), double(p.x)));
     const float phi =
-        FloatInMode(std::atan2(double(p.z), std::sqrt(double(p.x) * p.x + double(p.y) * p.y)));
-    const float tilt = FloatInMode(phi * sway);
-    const double F = 1 + (pulse + tilt + theta) * 0.5;
-    const float S = FloatInMode(1 + Length(p) * kSwell * F);
+        FloatInMode(std::atan2(double(p.z), SqrtInMode(AddInMode(double(p.x) * p.x, double(p.y) * p.y))));
+    const float tilt = FloatInMode(MulInMode(double{phi}, sway));
+    const double F = AddInMode(1.0, MulInMode(AddInMode(AddInMode(pulse, double{tilt}), double{theta}), 0.5));
+    const float S = FloatInMode(AddInMode(1.0, MulInMode(MulInMode(double{Length(p)}, kSwell), F)));
     blob.vertices[k].position = p * S;
   }
 

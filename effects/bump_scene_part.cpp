@@ -44,7 +44,8 @@ void BumpScenePart() {
     }
     // Out along the vertex's own direction by how deep it lies inside the bulge. |p|
     // is at least ~21 here (the centre is ~121.2 out), so the division is safe.
-    const float push = FloatInMode(1 + (double(kBulgeRadius) - distance) / Length(p));
+    const float push =
+        FloatInMode(AddInMode(1.0, DivInMode(SubInMode(double{kBulgeRadius}, double{distance}), double{Length(p)})));
     bumped.vertices[k].position = p * push;
   }
 

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "math3d/rounding.h"
 #include "scenefile/scene.h"
 
 namespace {
@@ -10,14 +11,13 @@ namespace {
 // renderer, so nothing that is not finite gets through.
 VECTOR UnitOrZero(const VECTOR& n) {
   // Summed wide, as Length does, but inline: this runs per face, every frame, for
-  // deformed objects.
-  const float length = static_cast<float>(std::sqrt(static_cast<double>(n.x) * n.x +
-                                                    static_cast<double>(n.y) * n.y +
-                                                    static_cast<double>(n.z) * n.z));
+  // deformed objects. The squares are exact; the rest rounds as the thread's mode says.
+  const double x = n.x, y = n.y, z = n.z;
+  const float length = FloatInMode(SqrtInMode(AddInMode(AddInMode(x * x, y * y), z * z)));
   if (!(length > 0) || !std::isfinite(length)) {
     return {};
   }
-  const float inverse = 1.0f / length;
+  const float inverse = DivInMode(1.0f, length);
   if (!std::isfinite(inverse)) {
     return {};
   }

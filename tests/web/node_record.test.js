@@ -1,11 +1,11 @@
 // The show compiled to WebAssembly, recorded offline under node, against the desktop
 // build: the whole show at a low frame rate, the same sound byte for byte, and no
 // frame with more than 0.1% of its pixels different. WebAssembly has no rounding
-// modes; the show keeps its round-down mode by hand there (math3d/rounding.h), so
-// what is left are the last bits of the two C libraries' sines and arc tangents,
-// which very rarely move a point across a pixel's edge. Measured with the generated
-// data: 0.0002% of all pixels, at most 7 in a frame. A broken conversion, vector path
-// or rounding differs everywhere and fails.
+// modes; the show keeps its round-down mode by hand there (math3d/rounding.h), and
+// with the generated data every frame comes out the same as the desktop's (all
+// 12,272 at 60 frames a second). Only the two C libraries' sines and arc tangents
+// may still differ in a last bit, so a stray pixel is allowed, but hardly more: a
+// plain float operation left in a path the picture depends on shows up as dozens.
 'use strict';
 
 const assert = require('node:assert');
@@ -22,6 +22,7 @@ const wasmShow = path.join(root, 'build-web/bin/show.js');
 const data = path.join(root, 'build/bin/data');
 const kFps = '2';
 const kMostDifferentInAFrame = 0.001;  // of a frame's pixels
+const kMostDifferentShare = 0.000001;  // of all pixels of the show
 
 function record(command, args, folder) {
   const result = spawnSync(command, [...args, '--data', data, '--record', folder, '--fps', kFps], { encoding: 'utf8', cwd: root });
@@ -55,6 +56,7 @@ test('the WebAssembly show records the desktop show: same sound, every frame wit
     console.log(`${frames.length} frames; pixels different: ${(100 * total / (pixels * frames.length)).toFixed(4)}% ` +
       `overall, at most ${worst.count} (${(100 * worst.count / pixels).toFixed(3)}%) in ${worst.name || 'none'}`);
     assert.ok(worst.count <= kMostDifferentInAFrame * pixels, `${worst.name}: ${worst.count} pixels differ`);
+    assert.ok(total <= kMostDifferentShare * pixels * frames.length, `${total} pixels differ in all`);
   } finally {
     fs.rmSync(scratch, { recursive: true, force: true });
   }
