@@ -49,21 +49,18 @@ class DefaultRoundingScope {
 // a * b rounded toward negative infinity, whatever the current mode.
 double ProductRoundedDown(double a, double b);
 
-// The next value toward negative infinity (the largest finite one for +infinity), as
-// std::nextafter but inline: in an IEEE number's bits the neighbours of a positive
+// The next double toward negative infinity (the largest finite one for +infinity),
+// as std::nextafter but inline: in an IEEE number's bits the neighbours of a positive
 // value are one unit apart, and a negative one goes down by going up in magnitude.
-template <typename Real, typename Bits>
-inline Real NextBelow(Real value) {
+inline double ValueBelow(double value) {
   if (!(value == value) || value == -HUGE_VAL) return value;  // NaN and -infinity stay
-  if (value == 0) return -std::numeric_limits<Real>::denorm_min();
-  Bits bits;
+  if (value == 0) return -std::numeric_limits<double>::denorm_min();
+  uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   bits = value > 0 ? bits - 1 : bits + 1;
   std::memcpy(&value, &bits, sizeof bits);
   return value;
 }
-inline float ValueBelow(float value) { return NextBelow<float, uint32_t>(value); }
-inline double ValueBelow(double value) { return NextBelow<double, uint64_t>(value); }
 
 // `value` one step toward -infinity when `step` is 1, as it is when `step` is 0.
 // Without a branch: half of all results step down, in no pattern a processor could
@@ -89,8 +86,8 @@ inline float FloatRoundedDown(double value) {
 // is exact in double, and a quotient of two floats never lies so close to a float
 // that the double quotient could round onto it. A sum of two floats is exact in
 // double unless their exponents lie more than 29 apart, and the error of a sum or
-// product (exact under round-to-nearest, by two more sums or a fused multiply-add)
-// says on which side of the rounded result the true one lies.
+// product (exact under round-to-nearest, by a few more sums and products) says on
+// which side of the rounded result the true one lies.
 namespace rounded_down_by_hand {
 
 // An exact zero sum is -0 when rounding down, unless both terms are +0.
