@@ -32,5 +32,5 @@ double ProductRoundedDown(double a, double b) {
   // The product's rounding error, exact as a fused multiply-add: below zero when the
   // product was rounded up.
   const double error = std::fma(a, b, -product);
-  return error < 0.0 ? ValueBelow(product) : product;
+  return StepDownIf(product, error < 0.0);
 }

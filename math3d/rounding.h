@@ -49,32 +49,23 @@ class DefaultRoundingScope {
 // a * b rounded toward negative infinity, whatever the current mode.
 double ProductRoundedDown(double a, double b);
 
-// The next double toward negative infinity (the largest finite one for +infinity),
-// as std::nextafter but inline: in an IEEE number's bits the neighbours of a positive
-// value are one unit apart, and a negative one goes down by going up in magnitude.
-inline double ValueBelow(double value) {
-  if (!(value == value) || value == -HUGE_VAL) return value;  // NaN and -infinity stay
-  if (value == 0) return -std::numeric_limits<double>::denorm_min();
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  bits = value > 0 ? bits - 1 : bits + 1;
-  std::memcpy(&value, &bits, sizeof bits);
-  return value;
-}
-
 // `value` one step toward -infinity when `step` is 1, as it is when `step` is 0.
 // Without a branch: half of all results step down, in no pattern a processor could
-// predict. The step is one unit less in the bits of a positive float and one more in
-// those of a negative one (-0 becomes the smallest negative float); +infinity steps
-// down to the largest float.
-inline float StepDownIf(float value, uint32_t step) {
-  uint32_t bits;
+// predict. The step is one unit less in the bits of a positive number and one more in
+// those of a negative one (-0 becomes the smallest negative number); +infinity steps
+// down to the largest finite number. Not for NaN or -infinity.
+template <typename Real, typename Bits>
+inline Real StepDownInBits(Real value, Bits step) {
+  static_assert(sizeof(Real) == sizeof(Bits));
+  Bits bits;
   std::memcpy(&bits, &value, sizeof bits);
-  const uint32_t towardMinusInfinity = (bits >> 31) * 2 - 1;  // 1 when negative, else -1 (mod 2^32)
+  const Bits towardMinusInfinity = (bits >> (8 * sizeof bits - 1)) * 2 - 1;  // 1 when negative, else -1
   bits += step * towardMinusInfinity;
   std::memcpy(&value, &bits, sizeof bits);
   return value;
 }
+inline float StepDownIf(float value, bool step) { return StepDownInBits<float, uint32_t>(value, step); }
+inline double StepDownIf(double value, bool step) { return StepDownInBits<double, uint64_t>(value, step); }
 
 // `value` as a float, rounded toward negative infinity whatever the current mode.
 inline float FloatRoundedDown(double value) {
@@ -106,12 +97,12 @@ inline float Sum(float a, float b) {
   const float nearest = static_cast<float>(sum);
   const bool above = double(nearest) > sum;
   const bool onTheSumAboveTheTrueOne = (double(nearest) == sum) & (SumError(a, b, sum) < 0);
-  return StepDownIf(nearest, above | onTheSumAboveTheTrueOne);
+  return StepDownIf(nearest, above || onTheSumAboveTheTrueOne);
 }
 inline double Sum(double a, double b) {
   const double sum = a + b;
   if (sum == 0) return ZeroSumIsNegative(a, b) ? -0.0 : 0.0;
-  return SumError(a, b, sum) < 0 ? ValueBelow(sum) : sum;
+  return StepDownIf(sum, SumError(a, b, sum) < 0);
 }
 // product + ProductError = a·b exactly (Dekker: each factor split into two halves
 // whose products are exact; no fused multiply-add needed).
@@ -127,19 +118,19 @@ inline double ProductError(double a, double b, double product) {
 }
 inline double Product(double a, double b) {
   const double product = a * b;
-  return ProductError(a, b, product) < 0 ? ValueBelow(product) : product;
+  return StepDownIf(product, ProductError(a, b, product) < 0);
 }
 inline double Quotient(double a, double b) {
   const double quotient = a / b;
   const double back = quotient * b;
   // a - quotient·b, its sign exact: a - back is exact, so close are they.
   const double remainder = (a - back) - ProductError(quotient, b, back);
-  return remainder != 0 && (remainder < 0) != (b < 0) ? ValueBelow(quotient) : quotient;
+  return StepDownIf(quotient, (remainder < 0 && b > 0) || (remainder > 0 && b < 0));
 }
 inline double SquareRoot(double a) {
   const double root = std::sqrt(a);
   const double square = root * root;
-  return (square - a) + ProductError(root, root, square) > 0 ? ValueBelow(root) : root;
+  return StepDownIf(root, (square - a) + ProductError(root, root, square) > 0);
 }
 
 }  // namespace rounded_down_by_hand
