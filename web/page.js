@@ -153,9 +153,13 @@
       return true;
     },
     showFrame(rgba, width, height) {
-      if (!host.image) host.image = new ImageData(width, height);
+      if (!host.image) {
+        host.image = new ImageData(width, height);
+        // Every pixel is opaque: the browser need not blend the canvas with the page.
+        host.context = picture.getContext('2d', { alpha: false });
+      }
       host.image.data.set(rgba);
-      picture.getContext('2d').putImageData(host.image, 0, 0);
+      host.context.putImageData(host.image, 0, 0);
     },
     keyWaiting() {
       return keyDown;
