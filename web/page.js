@@ -22,7 +22,7 @@
     turns: 0, // animation frames the page was given, drawn or not
     work: [], // milliseconds of show_frame per drawn frame
     stamps: [], // animation frame times of drawn frames
-    positions: [], // [order, row, clock, frame] each time the music position changes
+    positions: [], // [order, row, clock, frame, turns] each time the music position changes
     captured: null, // a promise of the played samples (with ?capture)
   });
 
@@ -250,7 +250,7 @@
       const last = state.positions[state.positions.length - 1];
       const order = position >> 16 & 0xff;
       const row = position >> 8 & 0xff;
-      if (!last || last[0] !== order || last[1] !== row) state.positions.push([order, row, module._show_clock(), state.frames - 1]);
+      if (!last || last[0] !== order || last[1] !== row) state.positions.push([order, row, module._show_clock(), state.frames - 1, state.turns]);
     }
     if (more) {
       requestAnimationFrame(frame);

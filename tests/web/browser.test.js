@@ -102,14 +102,20 @@ test('the page plays 20 s of the show at full rate with the desktop sound, and a
   }));
   assert.strictEqual(run.state, 'playing');
 
-  // Frame rate over the span and the work per frame.
-  const seconds = (run.stamps[run.stamps.length - 1] - run.stamps[0]) / 1000;
-  const fps = (run.stamps.length - 1) / seconds;
-  const turnRate = run.turns / ((run.since - run.stamps[0]) / 1000);
+  // Frame rate over the span and the work per frame. A frame is due only as the music
+  // is heard, and the page's sound output takes a moment to start (about two seconds
+  // in headless Chromium, the first frame held meanwhile), so the rate is taken from
+  // the first frame of the second music row on.
+  assert.ok(run.positions.length > 1, 'the music never left its first row');
+  const from = run.positions[1][3];
+  const seconds = (run.stamps[run.stamps.length - 1] - run.stamps[from]) / 1000;
+  const fps = (run.stamps.length - 1 - from) / seconds;
+  const turnRate = (run.turns - run.positions[1][4]) / ((run.since - run.stamps[from]) / 1000);
   const work = run.work.slice().sort((a, b) => a - b);
   const median = work[Math.floor(work.length / 2)];
   const p99 = work[Math.min(work.length - 1, Math.floor(work.length * 0.99))];
-  console.log(`chromium: ${run.stamps.length} frames in ${seconds.toFixed(2)} s = ${fps.toFixed(1)} fps; ` +
+  console.log(`chromium: sound heard ${((run.stamps[from] - run.stamps[0]) / 1000).toFixed(2)} s after the first frame; ` +
+    `then ${run.stamps.length - from} frames in ${seconds.toFixed(2)} s = ${fps.toFixed(1)} fps; ` +
     `show_frame median ${median.toFixed(2)} ms, p99 ${p99.toFixed(2)} ms; ${turnRate.toFixed(1)} animation frames a second`);
   const timedemo = spawnSync(desktopShow, ['--timedemo', '--start', start, '--end', `${kPlayTo.order}:${kPlayTo.row}`],
     { encoding: 'utf8' });
