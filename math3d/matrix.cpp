@@ -22,12 +22,13 @@ void SetRotation(MATRIX& M, double angleA, double angleB, double angleC) {
   // x·y·z + v·w and its relatives, every step rounded down; at angles that cancel
   // them the sign of what is left decides the entry's last bit.
   const auto mul = [](double x, double y) { return MulInMode(x, y); };
-  const auto plus = [&](double x, double y, double z, double v, double w) { return AddInMode(mul(mul(x, y), z), mul(v, w)); };
-  const auto minus = [&](double x, double y, double z, double v, double w) { return SubInMode(mul(mul(x, y), z), mul(v, w)); };
+  const auto triple = [&](double x, double y, double z) { return mul(mul(x, y), z); };
   auto f = [](double value) { return FloatRoundedDown(value); };
-  M = MATRIX(f(plus(sa, sb, sc, ca, cb)), f(mul(sa, cc)), f(minus(sa, cb, sc, ca, sb)), 0,  //
-             f(minus(ca, sb, sc, sa, cb)), f(mul(ca, cc)), f(plus(ca, cb, sc, sa, sb)), 0,  //
-             f(mul(cc, sb)), f(-sc), f(mul(cb, cc)), 0,                                    //
+  M = MATRIX(f(AddInMode(triple(sa, sb, sc), mul(ca, cb))), f(mul(sa, cc)),  //
+             f(SubInMode(triple(sa, cb, sc), mul(ca, sb))), 0,                  //
+             f(SubInMode(triple(ca, sb, sc), mul(sa, cb))), f(mul(ca, cc)),     //
+             f(AddInMode(triple(ca, cb, sc), mul(sa, sb))), 0,                  //
+             f(mul(cc, sb)), f(-sc), f(mul(cb, cc)), 0,                         //
              0, 0, 0, 1);
 }
 

@@ -11,7 +11,9 @@ constexpr double kPi = 3.141592653589793;
 
 // k0·p + k1·q, each part rounded as the thread's mode says.
 QUAT Blend(double k0, const QUAT& p, double k1, const QUAT& q) {
-  const auto part = [&](float a, float b) { return FloatInMode(AddInMode(MulInMode(k0, double{a}), MulInMode(k1, double{b}))); };
+  const auto part = [&](float a, float b) {
+    return FloatInMode(AddInMode(MulInMode(k0, double{a}), MulInMode(k1, double{b})));
+  };
   return QUAT(part(p.w, q.w), part(p.x, q.x), part(p.y, q.y), part(p.z, q.z));
 }
 
@@ -52,7 +54,8 @@ MATRIX ToMatrix(const QUAT& q) {
 }
 
 QUAT Slerp(const QUAT& p, const QUAT& q, float t) {
-  const float c = AddInMode(AddInMode(AddInMode(MulInMode(p.x, q.x), MulInMode(p.y, q.y)), MulInMode(p.z, q.z)), MulInMode(p.w, q.w));
+  const float xy = AddInMode(MulInMode(p.x, q.x), MulInMode(p.y, q.y));
+  const float c = AddInMode(AddInMode(xy, MulInMode(p.z, q.z)), MulInMode(p.w, q.w));
   if (AddInMode(1.0f, c) > kEpsilon) {
     const double rest = SubInMode(1.0, double{t});
     double k0 = rest;

@@ -20,9 +20,9 @@
 #include "program/module_position.h"
 #include "program/offline_show.h"
 #include "program/real_platform.h"
-#include "show/show_clock.h"
 #include "program/startup.h"
 #include "program/timeline.h"
+#include "show/show_clock.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "math3d/rounding.h"
+#include "math3d/vector.h"
 #include "scenefile/scene.h"
 
 namespace {
@@ -10,10 +11,7 @@ namespace {
 // A NaN here would later become an undefined float-to-integer conversion in the
 // renderer, so nothing that is not finite gets through.
 VECTOR UnitOrZero(const VECTOR& n) {
-  // Summed wide, as Length does, but inline: this runs per face, every frame, for
-  // deformed objects. The squares are exact; the rest rounds as the thread's mode says.
-  const double x = n.x, y = n.y, z = n.z;
-  const float length = FloatInMode(SqrtInMode(AddInMode(AddInMode(x * x, y * y), z * z)));
+  const float length = Length(n);  // summed in double, so tiny normals do not underflow
   if (!(length > 0) || !std::isfinite(length)) {
     return {};
   }

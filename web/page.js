@@ -250,7 +250,9 @@
       const last = state.positions[state.positions.length - 1];
       const order = position >> 16 & 0xff;
       const row = position >> 8 & 0xff;
-      if (!last || last[0] !== order || last[1] !== row) state.positions.push([order, row, module._show_clock(), state.frames - 1, state.turns]);
+      if (!last || last[0] !== order || last[1] !== row) {
+        state.positions.push([order, row, module._show_clock(), state.frames - 1, state.turns]);
+      }
     }
     if (more) {
       requestAnimationFrame(frame);
