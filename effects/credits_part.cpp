@@ -16,7 +16,7 @@
 namespace {
 
 PartTimer timer;
-constexpr double kUnitsPerSecond = 160.0;  // e counts pixels of a credit's slide
+constexpr double kUnitsPerSecond = part_clock::kCreditsUnitsPerSecond;
 
 constexpr int kBandTop = 20;
 constexpr int kBandCellRows = 15;
@@ -49,7 +49,7 @@ constexpr double kAlways = -std::numeric_limits<double>::infinity();
 const CreditPair kCredits[] = {
     {credubo1, credubo2, kAlways, 270, 260, 480, 600, 860, 10, 80},
     {credjol1, credjol2, 1000, 1290, 1290, 1520, 1630, 1890, 10, 80},
-    {credvk1, credvk2, 2000, 2290, 2290, 2520, 2630, 2890, 0, 100},
+    {credvk1, credvk2, 2000, 2290, 2290, 2520, 2630, part_clock::kCreditsGone, 0, 100},
 };
 
 void DrawCredits(double e) {

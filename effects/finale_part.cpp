@@ -11,14 +11,14 @@
 namespace {
 
 PartTimer timer;
-constexpr double kUnitsPerSecond = 20.0;  // e counts pixels of the emblem's slide
+constexpr double kUnitsPerSecond = part_clock::kFinaleUnitsPerSecond;
 
 constexpr uint32_t kFirstTint = 0x3C140F;
 constexpr uint32_t kTintStep = 256;  // green rises by 1 per object, carrying unchecked
 
 // The title goes at 200 (10 s), the scene at 400 (20 s), the emblem at 10000.
 constexpr double kTitleGone = 200;
-constexpr double kSceneGone = 400;
+constexpr double kSceneGone = part_clock::kFinaleSceneGone;
 constexpr double kEmblemGone = 10000;
 
 constexpr int kTitleY = 55;

@@ -16,7 +16,7 @@
 namespace {
 
 PartTimer timer;
-constexpr double kUnitsPerSecond = 60.0;  // e counts pixels of the text's descent
+constexpr double kUnitsPerSecond = part_clock::kGroundUnitsPerSecond;
 
 constexpr uint32_t kFirstTint = 0x502E19;
 constexpr uint32_t kTintStep = 512;  // green rises by 2 per object, carrying unchecked
@@ -27,7 +27,7 @@ constexpr std::string_view kSceneFile = "data\\3ds\\scene5.3ds";
 
 constexpr int kPictureY = 40;
 constexpr int kTextX = 40;
-constexpr double kTextStart = 600;  // the text starts this far above the frame
+constexpr double kTextStart = part_clock::kGroundTextStart;
 
 // The first object named "ground". The scene file is the user's to replace, so one
 // without it ends the show with a line naming that file rather than drawing on.

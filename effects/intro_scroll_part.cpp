@@ -11,11 +11,11 @@
 namespace {
 
 PartTimer timer;
-constexpr double kUnitsPerSecond = 80.0;  // e counts pixels of scroll1's travel
+constexpr double kUnitsPerSecond = part_clock::kIntroUnitsPerSecond;
 
 constexpr double kTextStart = 400;    // scroll2 crosses between these two times
 constexpr double kTextEnd = 1600;
-constexpr double kPanoramaStop = 1802;
+constexpr double kPanoramaStop = part_clock::kIntroPanoramaStop;
 constexpr int kPanoramaRest = -1472;  // passed 0.125 s before the stop, then held
 constexpr int kTextRow = 70;
 

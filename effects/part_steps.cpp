@@ -2,6 +2,7 @@
 
 #include "bitmap/blit.h"
 #include "effects/grid_warp.h"
+#include "effects/parts.h"
 #include "math3d/track.h"
 #include "show/assets.h"
 #include "show/frame.h"
@@ -26,7 +27,7 @@ void DrawWobbleBand(int top, int cellRows, double t) {
 
 void ScrollColumns(double e) {
   // Column speeds in pixels per unit of e; the slowest barely moves.
-  BlitSubtract(*scroll5, 0, Trunc(-0.25 * e), currentFrame);
+  BlitSubtract(*scroll5, 0, Trunc(-part_clock::kFastColumnSpeed * e), currentFrame);
   BlitSubtract(*scroll5, 100, Trunc(-0.125 * e), currentFrame);
   BlitSubtract(*scroll5, 200, Trunc(-0.075 * e), currentFrame);
 }

@@ -27,3 +27,22 @@ void BumpScenePart();       // row 14
 void FinalePart();          // row 15
 
 void ResetPartTimers();
+
+// The clocks of the parts whose pictures the music's rows are written to fit: how
+// many units of its e a part counts per second, and the e where something ends. The
+// parts read them from here, and so does the module's check, so a part that changes
+// its pace is checked against the music at once.
+namespace part_clock {
+inline constexpr double kIntroUnitsPerSecond = 80;   // e counts pixels of scroll1's travel
+inline constexpr double kIntroPanoramaStop = 1802;   // the panorama rests from here on
+inline constexpr double kCreditsUnitsPerSecond = 160;  // e counts pixels of a credit's slide
+inline constexpr double kCreditsGone = 2890;         // the last pair has left the frame
+inline constexpr double kTwistUnitsPerSecond = 160;  // e counts pixels of the fast column's rise
+inline constexpr double kTwistLoopLength = 784;      // about 4.9 seconds, then the text starts over
+inline constexpr double kColumnsUnitsPerSecond = 160;  // the scenes under scroll5's three columns
+inline constexpr double kFastColumnSpeed = 0.25;     // pixels per unit of e; the other two rise slower
+inline constexpr double kGroundUnitsPerSecond = 60;  // e counts pixels of the text's descent
+inline constexpr double kGroundTextStart = 600;      // the text starts this far above the frame
+inline constexpr double kFinaleUnitsPerSecond = 20;  // e counts pixels of the emblem's slide
+inline constexpr double kFinaleSceneGone = 400;      // the scene's 20 s, then the emblem alone
+}  // namespace part_clock

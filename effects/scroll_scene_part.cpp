@@ -8,7 +8,7 @@
 namespace {
 
 PartTimer timer;
-constexpr double kUnitsPerSecond = 160.0;
+constexpr double kUnitsPerSecond = part_clock::kColumnsUnitsPerSecond;
 
 }  // namespace
 

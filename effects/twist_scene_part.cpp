@@ -15,8 +15,8 @@
 namespace {
 
 PartTimer timer;
-constexpr double kUnitsPerSecond = 160.0;  // e counts pixels of the fast column's rise
-constexpr double kLoopLength = 784;        // about 4.9 seconds, then the text starts over
+constexpr double kUnitsPerSecond = part_clock::kTwistUnitsPerSecond;
+constexpr double kLoopLength = part_clock::kTwistLoopLength;
 
 // A vertex's phase lag grows with its squared distance from the centre.
 constexpr double kLagPerSquaredUnit = 5e-07;

@@ -11,7 +11,7 @@
 namespace {
 
 PartTimer timer;
-constexpr double kUnitsPerSecond = 160.0;
+constexpr double kUnitsPerSecond = part_clock::kColumnsUnitsPerSecond;
 
 constexpr int kBandTop = 20;  // screen rows 20 to 139
 constexpr int kBandCellRows = 15;
