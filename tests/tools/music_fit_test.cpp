@@ -13,13 +13,17 @@
 #include <utility>
 #include <vector>
 
+#include "effects/parts.h"
+#include "show/frame.h"
 #include "tools/gendata/music.h"
+#include "tools/gendata/picture_set.h"
 #include "tools/gendata/xm_writer.h"
 
 namespace {
 
 constexpr int kRate = 44100;  // the show's mixing rate
 constexpr int kLastOrder = 44;
+constexpr double kFramesPerSecond = 60;  // the show draws one frame per 1/60 s of music
 
 using Position = std::pair<int, int>;  // order, row
 
@@ -124,6 +128,15 @@ class LoudnessMeter {
   double Lufs(size_t first, size_t end) const {
     return -0.691 + 10.0 * std::log10((sum_[end] - sum_[first]) / double(end - first) + 1e-20);
   }
+  // The loudest momentary (400 ms) loudness of any window inside [first, end),
+  // stepped by 100 ms as meters show it.
+  double LoudestMomentary(size_t first, size_t end) const {
+    const size_t window = kRate * 2 / 5, hop = kRate / 10;
+    double loudest = -100;
+    for (size_t at = first; at + window <= std::min(end, Frames()); at += hop)
+      loudest = std::max(loudest, Lufs(at, at + window));
+    return loudest;
+  }
   // The spread of short-term (3 s) loudness, 10th to 95th percentile, after the
   // absolute (-70 LUFS) and relative (-20 LU) gates.
   double LoudnessRange() const {
@@ -167,6 +180,7 @@ TEST(MusicFit, EveryTimelinePositionIsReachedInOrder) {
 // What each part needs of the music's clock, from the part's own timer: the
 // seconds of picture it has, and the slack allowed after it before its row ends.
 TEST(MusicFit, EveryPartsPicturesLastItsRow) {
+  using namespace part_clock;
   auto span = [](Position from, Position to) { return PlayerSecondsAt(to) - PlayerSecondsAt(from); };
   auto bar = [](int order) { return 32 * RowSeconds(order); };
   struct Need {
@@ -176,10 +190,11 @@ TEST(MusicFit, EveryPartsPicturesLastItsRow) {
     double slackSeconds;    // picture end to row end, at most
   };
   const Need needs[] = {
-      {"intro panorama at rest", {0, 1}, {5, 0}, 1802.0 / 80, 1.0},
-      {"last credit", {15, 0}, {20, 0}, 2890.0 / 160, bar(19)},
-      {"ground scene's falling column", {32, 0}, {35, 0}, (600.0 + 240) / 60, 0.25},
-      {"finale's scene", {39, 0}, {44, 0}, 400.0 / 20, bar(43)},
+      {"intro panorama at rest", {0, 1}, {5, 0}, kIntroPanoramaStop / kIntroUnitsPerSecond, 1.0},
+      {"last credit", {15, 0}, {20, 0}, kCreditsGone / kCreditsUnitsPerSecond, bar(19)},
+      {"ground scene's falling column", {32, 0}, {35, 0}, (kGroundTextStart + kFrameHeight) / kGroundUnitsPerSecond,
+       0.25},
+      {"finale's scene", {39, 0}, {44, 0}, kFinaleSceneGone / kFinaleUnitsPerSecond, bar(43)},
   };
   for (const Need& n : needs) {
     SCOPED_TRACE(n.part);
@@ -187,12 +202,16 @@ TEST(MusicFit, EveryPartsPicturesLastItsRow) {
     EXPECT_GE(row, n.pictureSeconds - 1.0 / 60);
     EXPECT_LE(row - n.pictureSeconds, n.slackSeconds);
   }
-  // Text columns rising 40 px/s through 1400 px must not run out within a row.
+  // The fastest of the text columns must not run out of its picture within a row.
+  const double columnHeight = art::MakeScroll5().height;
+  const double columnRise = kFastColumnSpeed * kColumnsUnitsPerSecond;  // pixels per second
   for (auto [from, to] : {std::pair{Position{5, 0}, Position{8, 0}}, {{25, 0}, {30, 0}}, {{36, 0}, {37, 0}}})
-    EXPECT_LT(span(from, to), (1400.0 - 240) / 40);
-  // The twist's text restarts after 784 / 160 s, on the first 60 Hz frame past it:
-  // each of its orders holds one loop, give or take a frame.
-  for (int order : {20, 21}) EXPECT_NEAR(span({order, 0}, {order + 1, 0}), 295.0 / 60, 1.0 / 60) << order;
+    EXPECT_LT(span(from, to), (columnHeight - kFrameHeight) / columnRise);
+  // The twist's text restarts on the first 60 Hz frame whose e passes the loop's
+  // length: each of its orders holds one loop, give or take a frame.
+  const double loopFrames = std::floor(kTwistLoopLength * kFramesPerSecond / kTwistUnitsPerSecond) + 1;
+  for (int order : {20, 21})
+    EXPECT_NEAR(span({order, 0}, {order + 1, 0}), loopFrames / kFramesPerSecond, 1.0 / kFramesPerSecond) << order;
 }
 
 // Sustained (looping) voices must be released: a held note longer than this is a
@@ -267,6 +286,23 @@ TEST(MusicFit, TheShowEndsInQuiet) {
 
 // Integrated loudness (LUFS, ungated) and peak of each stretch: a quiet intro, the
 // credits clearly below the driving stretches, the finale the loudest.
+const LoudnessMeter& Meter() {
+  static const LoudnessMeter meter(Rendered());
+  return meter;
+}
+
+// The first sample of every order, and the rendering's end for the order after the last.
+const std::vector<size_t>& FirstFrameOfOrders() {
+  static const std::vector<size_t> firstFrame = [] {
+    const Rendering& r = Rendered();
+    std::vector<size_t> first(kLastOrder + 2, r.left.size());
+    for (size_t block = r.positionOfBlock.size(); block-- > 0;)
+      first[size_t(r.positionOfBlock[block].first)] = block * Rendering::kBlock;
+    return first;
+  }();
+  return firstFrame;
+}
+
 TEST(MusicFit, LoudnessHasTheShapeOfTheShow) {
   struct Stretch {
     const char* name;
@@ -278,13 +314,12 @@ TEST(MusicFit, LoudnessHasTheShapeOfTheShow) {
       {"lattice", 11, 11, -24, -17}, {"blob", 12, 14, -22, -16},       {"credits", 15, 19, -28, -21},
       {"twist", 20, 21, -22, -16},   {"collapse", 22, 24, -22, -16},   {"scroll scene", 25, 29, -22, -16},
       {"tunnel", 30, 31, -22, -16},  {"ground", 32, 34, -21, -15},     {"spiral", 35, 35, -23, -16},
-      {"feedback", 36, 36, -24, -17}, {"run-up", 37, 38, -22, -16},    {"finale", 39, 42, -18, -13},
+      {"feedback", 36, 36, -24, -17}, {"build", 37, 37, -22, -16},      {"run-up", 38, 38, -22, -16},
+      {"finale", 39, 42, -18, -13},
   };
   const Rendering& r = Rendered();
-  const LoudnessMeter meter(r);
-  std::vector<size_t> firstFrame(kLastOrder + 2, r.left.size());
-  for (size_t block = r.positionOfBlock.size(); block-- > 0;)
-    firstFrame[size_t(r.positionOfBlock[block].first)] = block * Rendering::kBlock;
+  const LoudnessMeter& meter = Meter();
+  const std::vector<size_t>& firstFrame = FirstFrameOfOrders();
   double finale = 0, loudestElse = -100, credits = 0, driving = -100;
   for (const Stretch& s : stretches) {
     const size_t first = firstFrame[size_t(s.firstOrder)], end = firstFrame[size_t(s.lastOrder + 1)];
@@ -310,6 +345,23 @@ TEST(MusicFit, LoudnessHasTheShapeOfTheShow) {
   std::printf("loudness range %.1f LU\n", range);
   EXPECT_GE(range, 6.0);
   EXPECT_LE(range, 10.0);
+}
+
+
+// The finale arrives on its first row: the loudest moment of its first bar stands
+// clearly above the loudest moment of the run-up, however the run-up climbs.
+constexpr double kArrivalLift = 2.0;  // LU, momentary loudness
+
+TEST(MusicFit, TheFinaleArrivesAboveTheRunUp) {
+  const LoudnessMeter& meter = Meter();
+  const std::vector<size_t>& firstFrame = FirstFrameOfOrders();
+  const size_t arrival = firstFrame[39];
+  const size_t firstBar = arrival + size_t(32 * RowSeconds(39) * kRate);
+  const double runUp = meter.LoudestMomentary(firstFrame[38], arrival);
+  const double finale = meter.LoudestMomentary(arrival, firstBar);
+  std::printf("momentary: run-up %.1f LUFS, finale's first bar %.1f LUFS, lift %.1f LU\n", runUp, finale,
+              finale - runUp);
+  EXPECT_GE(finale - runUp, kArrivalLift);
 }
 
 }  // namespace

@@ -120,6 +120,12 @@ void BumpScene(Score& score, Harmony& harmony) {
   for (int i = 0; i < 32; ++i)
     score.Put(Score::Row(38, 32 + i), kChSnare, {kC4, kSnare, xm::SetVolume(28 + i * 22 / 31)});
   score.Rhythm(Score::Row(37), kChHats, 2, "xoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxo", kHatClosed, kC4, 30);
+  // The band drops out for the last beat and leaves the snare's roll and the rising
+  // pads alone, so the finale's first chord lands in a gap.
+  const int lastBeat = Score::Row(38, kRowsPerPattern - kRowsPerBeat);
+  for (int row = lastBeat; row < Score::Row(39); ++row) *score.At(row, kChKick) = {};
+  score.Put(lastBeat, kChBass, {xm::kKeyOff});
+  for (int row = lastBeat + 1; row < Score::Row(39); ++row) *score.At(row, kChBass) = {};
   score.Melody(Score::Row(37), kChLead, 16, "A4 - B4 - C5 ~D5 E5 ~G#5", kLead, 40, 0, kPanCentre, 0x08);
   score.Echo(Score::Row(37), Score::Row(39) - 1, kChLead, kChEcho, 6, 35, kPanHardRight);
   score.Melody(Score::Row(37), kChFx, 1, "C4", kWind, 36);

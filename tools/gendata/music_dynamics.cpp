@@ -8,14 +8,16 @@ namespace {
 // intro a night-time hush that gathers in its last order, the credits a whisper,
 // the echoing scene a breath before the run-up, and only the finale at full level.
 // Measured with these: intro -22.6 LUFS, credits -23.1, the driving stretches -17.3
-// to -20.7, the finale -15.2; a loudness range of 7.6 LU, peaks below -3.7 dBFS.
+// to -20.7, the run-up's last order -17.4 (held back, so the finale's arrival lifts
+// 2.7 LU above the loudest moment before it), the finale -15.2; a loudness range of
+// 7.6 LU, peaks below -3.7 dBFS.
 struct LevelSpan {
   int firstOrder;
   int level;
 };
 constexpr LevelSpan kLevels[] = {
     {0, 40},  {4, 46},  {5, 54},  {8, 56},  {11, 54}, {12, 57}, {15, 44}, {20, 58}, {22, 56},
-    {25, 58}, {30, 58}, {32, 56}, {35, 52}, {36, 48}, {37, 52}, {38, 56}, {39, 64},
+    {25, 58}, {30, 58}, {32, 56}, {35, 52}, {36, 48}, {37, 52}, {38, 50}, {39, 64},
 };
 
 }  // namespace
