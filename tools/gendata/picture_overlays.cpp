@@ -141,18 +141,19 @@ Bitmap MakeQuelb() {
   Canvas canvas(kSize, kSize);
   Canvas lines(kSize, kSize);
   const Box all = {0, 0, kSize, kSize};
-  // Ring, moon, mountain and water lines: an emblem of the whole show.
-  FillShape(lines, all, [](Vec2 p) { return std::fabs(SdCircle(p, kEmblemCentre, 31)) - 1.3f; }, palette::kGold);
-  FillShape(lines, all, [](Vec2 p) { return std::max(SdCircle(p, {50, 25}, 6.5f), -SdCircle(p, {47, 23}, 5.5f)); },
-            palette::kIce);
-  const Vec2 peaks[5] = {{17, 47}, {30, 30}, {37, 38}, {45, 27}, {63, 47}};
+  // Ring, moon, mountain and water lines: an emblem of the whole show. It closes the
+  // show alone on black, so its strokes are bold, the moon full and the glow wide,
+  // and the glow still fades out before the picture's edge.
+  FillShape(lines, all, [](Vec2 p) { return std::fabs(SdCircle(p, kEmblemCentre, 30)) - 2.2f; }, palette::kGold);
+  FillShape(lines, all, [](Vec2 p) { return SdCircle(p, {50, 24}, 6.5f); }, palette::kIce);
+  const Vec2 peaks[5] = {{15, 47}, {29, 29}, {37, 38}, {45, 25}, {65, 47}};
   for (int i = 0; i < 4; ++i) {
-    FillShape(lines, all, [=](Vec2 p) { return SdSegment(p, peaks[i], peaks[i + 1], 1.1f); }, palette::kCandle);
+    FillShape(lines, all, [=](Vec2 p) { return SdSegment(p, peaks[i], peaks[i + 1], 1.9f); }, palette::kCandle);
   }
   for (int i = 0; i < 3; ++i) {
-    const float y = 53 + 5.0f * i, half = 18 - 4.0f * i;
-    FillShape(lines, all, [=](Vec2 p) { return SdSegment(p, {40 - half, y}, {40 + half, y}, 0.7f); },
-              palette::kCyan * (0.9f - 0.2f * i));
+    const float y = 53 + 5.0f * i, half = 19 - 4.0f * i;
+    FillShape(lines, all, [=](Vec2 p) { return SdSegment(p, {40 - half, y}, {40 + half, y}, 1.1f); },
+              palette::kCyan * (1.0f - 0.2f * i));
   }
   // Glow from a blurred copy of the lines, then the lines on top.
   Mask brightness(kSize, kSize);
@@ -160,7 +161,7 @@ Bitmap MakeQuelb() {
     const Rgb& p = lines.pixels[i];
     brightness.alpha[i] = std::max({p.r, p.g, p.b});
   }
-  Paint(canvas, Blur(brightness, 3.5f), 0, 0, palette::kAmber, Blend::kAdd, 0.9f);
+  Paint(canvas, Blur(brightness, 3.0f), 0, 0, palette::kAmber, Blend::kAdd, 1.4f);
   for (size_t i = 0; i < canvas.pixels.size(); ++i) canvas.pixels[i] = canvas.pixels[i] + lines.pixels[i];
   return ToBitmap(canvas);
 }
