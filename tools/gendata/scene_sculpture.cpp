@@ -14,8 +14,8 @@ namespace scenegen {
 namespace {
 
 constexpr int kHoops = 12;
-constexpr int kArcsPerHoop = 19;  // 228 objects: the last tint stays below the carry into red
-constexpr int kQuadsPerArc = 2;
+constexpr int kArcsPerHoop = 15;  // 180 objects: the last tint a warm green, well short of the carry into red
+constexpr int kQuadsPerArc = 3;
 constexpr float kInnerRadius = 26;
 constexpr float kRadiusStep = 8;
 constexpr float kRibbonHalfWidth = 3.5f;
