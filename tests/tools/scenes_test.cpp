@@ -106,6 +106,11 @@ TEST_F(GeneratedScenes, HoldWhatTheShowLooksUpWithinTheFaceBudget) {
   EXPECT_TRUE(HasObject(Loaded(5), "ground"));
   EXPECT_GE(Loaded(4).objectCount, 10u);  // the collapse needs parts to fall
   for (int n : {2, 7, 8}) EXPECT_EQ(Loaded(n).objectCount, 1u) << "scene" << n;
+  // The finale tints scene 6 one step of green brighter per object, from a dim brown:
+  // it needs many objects to shine at all, and from the 237th on green carries into
+  // red and starts again near black.
+  EXPECT_GE(Loaded(6).objectCount, 100u);
+  EXPECT_LE(Loaded(6).objectCount, 236u);
 }
 
 // The deformed scenes are shaped about their pivot at the sizes the parts expect.
