@@ -15,7 +15,7 @@ SceneDescription MakeKnotScene() {
 
   // Close enough that the knot fills the frame behind all three text columns: the
   // columns are subtracted, so their words read only where the chrome is lit.
-  scene.camera.eye = SampleFlight([](double s) { return OrbitPoint(205 - 20 * s, 70 - 50 * s, -0.37 + 0.22 * s); },
+  scene.camera.eye = SampleFlight([](double s) { return OrbitPoint(205 - 20 * s, 30 - 30 * s, -0.37 + 0.22 * s); },
                                   kFlight);
   scene.camera.target = SampleFlight([](double s) { return VECTOR{0, float(-10 + 20 * s), 0}; }, kFlight);
   scene.lastFrame = kFlight;
