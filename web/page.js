@@ -22,6 +22,7 @@
     turns: 0, // animation frames the page was given, drawn or not
     work: [], // milliseconds of show_frame per drawn frame
     stamps: [], // animation frame times of drawn frames
+    clock: 0, // the music clock of the last drawn frame, in seconds
     positions: [], // [order, row, clock, frame, turns] each time the music position changes
     captured: null, // a promise of the played samples (with ?capture)
   });
@@ -119,8 +120,14 @@
 
   // ---- sound ----------------------------------------------------------------------
 
-  const audio = { context: null, node: null, report: null, heard: 0, generation: 0 };
+  // muted: the browser never started the sound, and the page plays on without it, the
+  // music's samples dropped and its clock kept by the page (quiet).
+  const audio = { context: null, node: null, report: null, heard: 0, generation: 0, muted: false, quiet: null };
   const REPORT_FRAMES = 512; // the worklet reports every 4 render quanta
+  // A browser without a working sound output may never start the context (Firefox with
+  // no sound device leaves resume() unsettled); this long after the start the page
+  // stops waiting for it. Headless Chromium's output takes about two seconds to start.
+  const SOUND_WAIT_MS = 5000;
 
   async function prepareAudio() {
     if (params.has('nosound')) return;
@@ -170,9 +177,11 @@
       audio.node.port.postMessage({ type: 'reset', generation: audio.generation });
       audio.report = null;
       audio.heard = 0;
+      if (audio.muted) audio.quiet = { frames: 0, at: quietNow() };
       return true;
     },
     queueAudio(samples, frames, channels) {
+      if (audio.muted) return;
       const left = new Float32Array(frames);
       const right = new Float32Array(frames);
       for (let i = 0, at = 0; i < frames; ++i, at += channels) {
@@ -185,6 +194,7 @@
     // since then (at most one report's worth), less the output's latency; never less
     // than before.
     heardFrames() {
+      if (audio.muted) return quietFrames();
       const report = audio.report;
       if (!report) return 0;
       const rate = audio.context.sampleRate;
@@ -193,10 +203,63 @@
       audio.heard = Math.max(audio.heard, report.played + since - latency);
       return audio.heard;
     },
+    quietMilliseconds() {
+      return quietNow();
+    },
     stopAudio() {
       if (audio.node) audio.node.port.postMessage({ type: 'stop' });
     },
   };
+
+  // Starts the context where it waits for a gesture (resume() may never settle), and
+  // plays on without sound when no sample has been played a while after the start.
+  function startSound() {
+    if (!audio.context) return;
+    if (audio.context.state !== 'running') audio.context.resume().catch(() => {});
+    const generation = audio.generation;
+    const check = () => {
+      if (generation !== audio.generation || audio.muted || audio.report || state.state !== 'playing') return;
+      // A hidden page holds its sound back: wait on until it is seen again.
+      if (state.paused) setTimeout(check, SOUND_WAIT_MS);
+      else playWithoutSound();
+    };
+    setTimeout(check, SOUND_WAIT_MS);
+  }
+
+  function playWithoutSound() {
+    audio.muted = true;
+    audio.quiet = { frames: audio.heard, at: quietNow() };
+    audio.node.port.postMessage({ type: 'stop' });
+    state.soundless = true;
+    const text = `The browser has not started its sound ${SOUND_WAIT_MS / 1000} seconds after the start: ` +
+      'the show plays on without sound.';
+    print(' ' + text);
+    showNotice(text);
+  }
+
+  // The music clock of a show without sound: the page's clock, stopped while the page
+  // is hidden.
+  const quietClock = { pausedFor: 0, pausedAt: null };
+
+  function quietNow() {
+    return (quietClock.pausedAt === null ? performance.now() : quietClock.pausedAt) - quietClock.pausedFor;
+  }
+
+  function quietFrames() {
+    return audio.quiet.frames + (quietNow() - audio.quiet.at) / 1000 * audio.context.sampleRate;
+  }
+
+  const NOTICE_MS = 8000;
+  let noticeTimer = 0;
+
+  // A line over the picture for a few seconds.
+  function showNotice(text) {
+    const notice = $('notice');
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { notice.hidden = true; }, NOTICE_MS);
+  }
 
   // ---- the show -------------------------------------------------------------------
 
@@ -229,7 +292,12 @@
     return true;
   }
 
+  // Whether an animation frame is asked for: one loop at a time, however often the
+  // page is told to play.
+  let looping = false;
+
   function frame(now) {
+    looping = false;
     if (state.state !== 'playing') return;
     state.turns += 1;
     const started = performance.now();
@@ -246,15 +314,17 @@
       state.work.push(performance.now() - started);
       state.stamps.push(now);
       state.frames += 1;
+      state.clock = module._show_clock();
       const position = module._show_position();
       const last = state.positions[state.positions.length - 1];
       const order = position >> 16 & 0xff;
       const row = position >> 8 & 0xff;
       if (!last || last[0] !== order || last[1] !== row) {
-        state.positions.push([order, row, module._show_clock(), state.frames - 1, state.turns]);
+        state.positions.push([order, row, state.clock, state.frames - 1, state.turns]);
       }
     }
     if (more) {
+      looping = true;
       requestAnimationFrame(frame);
     } else {
       finish('ended');
@@ -287,6 +357,9 @@
     $('fullscreen').hidden = false;
     keyDown = false;
     state.state = 'playing';
+    pointerMoved();
+    if (looping) return;
+    looping = true;
     requestAnimationFrame(frame);
   }
 
@@ -318,6 +391,7 @@
     if (!begin()) return;
     state.state = 'ready';
     if (!audio.context || audio.context.state === 'running') {
+      startSound();
       play();
       return;
     }
@@ -325,9 +399,10 @@
     const button = $('start');
     button.hidden = false;
     button.focus();
-    button.onclick = async () => {
+    button.onclick = () => {
+      button.onclick = null;
       button.hidden = true;
-      await audio.context.resume();
+      startSound();
       play();
     };
   }
@@ -361,14 +436,78 @@
     await start();
   }
 
+  // ---- keys, taps and the pointer ---------------------------------------------------
+
+  // Keys that are no choice of the viewer's to end the show: a modifier alone, or a key
+  // with Alt, Ctrl or Meta (Alt+Tab and Ctrl+Tab look elsewhere), and Escape while it
+  // takes the show out of fullscreen (the browser leaves fullscreen first, so the key
+  // may arrive just after).
+  const MODIFIER_KEYS = new Set([
+    'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
+    'CapsLock', 'NumLock', 'ScrollLock', 'Symbol', 'SymbolLock',
+  ]);
+  const ESCAPE_AFTER_FULLSCREEN_MS = 500;
+  let fullscreenLeftAt = -Infinity;
+
+  function endsTheShow(event) {
+    if (MODIFIER_KEYS.has(event.key) || event.altKey || event.ctrlKey || event.metaKey) return false;
+    if (event.key !== 'Escape') return true;
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+      return false;
+    }
+    return performance.now() - fullscreenLeftAt > ESCAPE_AFTER_FULLSCREEN_MS;
+  }
+
   window.addEventListener('keydown', (event) => {
-    if (state.state !== 'playing') return;
+    if (state.state !== 'playing' || !endsTheShow(event)) return;
     keyDown = true;
     event.preventDefault();
   });
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement) fullscreenLeftAt = performance.now();
+  });
+
+  // A tap on the picture ends the show as a key does. The touch's own click is held
+  // back, or it would land on the end screen's button that appears under the finger.
+  const stage = $('stage');
+  stage.addEventListener('touchstart', (event) => {
+    if (event.target.closest('#fullscreen') && !stage.classList.contains('idle')) return;
+    event.preventDefault();
+    if (state.state === 'playing') keyDown = true;
+  }, { passive: false });
+
+  // The fullscreen button and the pointer go after a while without movement.
+  const POINTER_IDLE_MS = 2000;
+  let idleTimer = 0;
+
+  function pointerMoved() {
+    stage.classList.remove('idle');
+    clearTimeout(idleTimer);
+    idleTimer = setTimeout(() => stage.classList.add('idle'), POINTER_IDLE_MS);
+  }
+  stage.addEventListener('pointermove', pointerMoved);
+  stage.addEventListener('pointerdown', pointerMoved);
+
+  // A hidden page stops the music and the picture together (the browser stops the
+  // animation frames; the sound is suspended and the silent clock stopped with them),
+  // and the show goes on from the same frame when the page is seen again.
+  function visibilityChanged() {
+    const hidden = document.visibilityState === 'hidden';
+    if (hidden === Boolean(state.paused) || (hidden && state.state !== 'playing')) return;
+    state.paused = hidden;
+    if (hidden) {
+      quietClock.pausedAt = performance.now();
+      if (audio.context && !audio.muted) audio.context.suspend().catch(() => {});
+    } else {
+      quietClock.pausedFor += performance.now() - quietClock.pausedAt;
+      quietClock.pausedAt = null;
+      if (audio.context && !audio.muted) audio.context.resume().catch(() => {});
+    }
+  }
+  document.addEventListener('visibilitychange', visibilityChanged);
   $('fullscreen').addEventListener('click', (event) => {
     event.currentTarget.blur();
-    const stage = $('stage');
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else if (stage.requestFullscreen) {
@@ -376,8 +515,11 @@
     }
   });
   $('again').addEventListener('click', () => {
+    if (state.state !== 'ended') return;
     terminal.textContent = '';
-    if (begin()) play();
+    if (!begin()) return;
+    startSound();
+    play();
   });
 
   load();

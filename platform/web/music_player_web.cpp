@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -31,6 +32,17 @@ EM_JS(void, WebAudioQueue, (const int16_t* samples, int frames, int channels), {
 EM_JS(double, WebAudioHeard, (), { return Module["showHost"].heardFrames(); });
 
 EM_JS(void, WebAudioStop, (), { Module["showHost"].stopAudio(); });
+
+// The page's clock for silent playback, in milliseconds: it stands still while the page
+// is hidden, so the show goes on from the frame it left.
+EM_JS(double, WebQuietClockMs, (), {
+  const host = Module["showHost"];
+  return host && host.quietMilliseconds ? host.quietMilliseconds() : performance.now();
+});
+
+std::chrono::nanoseconds QuietClock() {
+  return std::chrono::nanoseconds(int64_t(WebQuietClockMs() * 1e6));
+}
 
 // The music library's output depends, in its last bit, on where its render calls begin
 // and end. The page renders in pieces of 1/60 s from the song's beginning, also on
@@ -107,7 +119,7 @@ class WebAudioMusicPlayer final : public MusicPlayer {
 
  private:
   bool PlaySilently(const MusicSetup& setup) {
-    silent_ = MakeSilentMusicPlayer({}, startPosition_);
+    silent_ = MakeSilentMusicPlayer(QuietClock, startPosition_);
     return silent_->Init(setup);
   }
 
