@@ -73,9 +73,10 @@ if [[ ! -d $out/npm/node_modules/puppeteer-core ]] || ! cmp -s tests/web/package
   (cd "$out/npm" && npm install --no-audit --no-fund --loglevel=error)
 fi
 
-echo "download sizes, gzipped (bytes):"
+echo "download sizes (bytes):           plain      gzip    brotli"
 for file in index.html page.js music_worklet.js show_web.js show_web.wasm data.json data.bin; do
-  printf '  %-18s %9d\n' "$file" "$(gzip -9 -c "$out/site/$file" | wc -c)"
+  printf '  %-24s %9d %9d %9d\n' "$file" "$(stat -c %s "$out/site/$file")" "$(stat -c %s "$out/site/$file.gz")" \
+    "$(stat -c %s "$out/site/$file.br")"
 done
 echo "the web version is in build-web/site/: serve that folder with any static web server"
 echo "  (bash tools/build.sh web serve serves it on localhost)"

@@ -85,7 +85,79 @@
     if (!response.ok) {
       throw new Error(`Could not download ${name} (${what}): the server answered ${response.status} ${response.statusText}.`);
     }
-    return new Uint8Array(await response.arrayBuffer());
+    try {
+      return await readCounting(response, name);
+    } catch (error) {
+      throw new Error(`Could not download ${name} (${what}): ${error.message}.`);
+    }
+  }
+
+  // ---- download progress ----------------------------------------------------------
+
+  // Bytes come as the file's own bytes, whatever encoding carried them; files.json (a
+  // few bytes, written with the site) gives each file's size.
+  const progress = { received: new Map(), sizes: null, shown: 0 };
+  const PROGRESS_EVERY_MS = 100;
+
+  async function readCounting(response, name) {
+    if (!response.body || !response.body.getReader) {
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      counted(name, bytes.length);
+      return bytes;
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      length += value.length;
+      counted(name, length);
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    showProgress(true);
+    return bytes;
+  }
+
+  function counted(name, bytes) {
+    progress.received.set(name, bytes);
+    showProgress(false);
+  }
+
+  async function fetchSizes() {
+    try {
+      const response = await fetch('files.json');
+      if (response.ok) progress.sizes = await response.json();
+    } catch {
+      // Without the sizes the page counts the bytes only.
+    }
+    showProgress(true);
+  }
+
+  const COUNTED_FILES = ['show_web.wasm', 'data.json', 'data.bin'];
+
+  function showProgress(now) {
+    const time = performance.now();
+    if (!now && time - progress.shown < PROGRESS_EVERY_MS) return;
+    progress.shown = time;
+    let received = 0;
+    for (const bytes of progress.received.values()) received += bytes;
+    const sizes = progress.sizes || {};
+    const total = COUNTED_FILES.every((name) => Number.isInteger(sizes[name]))
+      ? COUNTED_FILES.reduce((sum, name) => sum + sizes[name], 0) : null;
+    const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
+    const line = $('download');
+    line.hidden = false;
+    line.textContent = total
+      ? `downloaded ${megabytes(received)} of ${megabytes(total)} MB (${Math.min(100, Math.floor(100 * received / total))}%)`
+      : `downloaded ${megabytes(received)} MB`;
+    state.downloaded = { received, total };
   }
 
   function loadScript(name) {
@@ -415,6 +487,7 @@
     }
     print(' downloading the show and its data ...');
     try {
+      fetchSizes();
       const [binary, index, data] = await Promise.all([
         download('show_web.wasm', 'the show'),
         download('data.json', "the index of the show's data"),

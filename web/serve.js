@@ -1,5 +1,6 @@
 // A static server for the site on this machine only (127.0.0.1), for trying the page
-// and for the browser test. Prints the address once it listens.
+// and for the browser test. Prints the address once it listens. A file's gzip or
+// brotli copy beside it goes to browsers that accept that encoding.
 //
 //   node web/serve.js build-web/site [PORT]      PORT 0 (the default) picks a free one
 'use strict';
@@ -16,6 +17,22 @@ const types = {
   '.bin': 'application/octet-stream',
   '.png': 'image/png',
 };
+
+// The compressed copies beside the site's files (web/compress_site.js), best first.
+const encodings = [{ name: 'br', suffix: '.br' }, { name: 'gzip', suffix: '.gz' }];
+
+// The encoding of the copy to send of `file`, or null for the file itself: the best one
+// the browser accepts (not with q=0) whose copy exists.
+function chooseEncoding(file, acceptEncoding) {
+  const accepted = new Map();
+  for (const part of String(acceptEncoding || '').split(',')) {
+    const [name, ...options] = part.trim().toLowerCase().split(';');
+    const q = options.map((option) => option.trim().match(/^q=([\d.]+)$/)).find(Boolean);
+    accepted.set(name, q ? Number(q[1]) : 1);
+  }
+  return encodings.find(({ name, suffix }) =>
+    (accepted.get(name) ?? accepted.get('*') ?? 0) > 0 && fs.existsSync(file + suffix)) || null;
+}
 
 function serve(root, port, onListening) {
   const base = path.resolve(root);
@@ -34,23 +51,29 @@ function serve(root, port, onListening) {
       response.writeHead(404).end('not found');
       return;
     }
-    fs.readFile(file, (error, bytes) => {
+    const encoding = chooseEncoding(file, request.headers['accept-encoding']);
+    fs.readFile(encoding ? file + encoding.suffix : file, (error, bytes) => {
       if (error) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;
       }
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': bytes.length,
         'Cache-Control': 'no-cache',
-      });
-      response.end(bytes);
+        // Caches keep the copies for different Accept-Encoding apart.
+        Vary: 'Accept-Encoding',
+      };
+      if (encoding) headers['Content-Encoding'] = encoding.name;
+      response.writeHead(200, headers);
+      response.end(request.method === 'HEAD' ? undefined : bytes);
     });
   });
   server.listen(port, '127.0.0.1', () => onListening(server, `http://127.0.0.1:${server.address().port}/`));
   return server;
 }
 
-module.exports = { serve };
+module.exports = { serve, chooseEncoding };
 
 if (require.main === module) {
   const [root, port] = process.argv.slice(2);

@@ -1,134 +1,129 @@
 // The web page in headless Chromium (Debian's, driven by puppeteer-core), served from
-// localhost: the show starts and holds at least 55 frames a second for 20 s of music,
-// plays exactly the desktop build's sound, enters the music rows in order and every
-// timeline row at its first position, ends on a key press, draws the desktop's frame
-// at a fixed position, and says on the page what went wrong when the data is missing
-// or broken. Desktop references come from the desktop build's --record.
+// localhost: the show draws on nearly every animation frame the browser gives while
+// the music plays (the work per frame reported, also with the processor slowed 4x),
+// plays exactly the desktop build's sound and enters the music rows in order; the keys
+// that end it and those that do not; a phone's touch and layout; one frame loop
+// however often play is clicked; the pointer and the fullscreen button hiding; a
+// hidden page pausing music and picture together; the download's progress and its
+// compressed copies; and a message on the page when the data is missing or broken.
+// The other engines are in engines.test.js.
 'use strict';
 
 const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const { spawnSync } = require('child_process');
 const { test, before, after } = require('node:test');
-const { readPng, wavSamples, differingPixels } = require('./media.js');
+const { desktopShow, desktopSound, sameSound } = require('./desktop.js');
+const { launchEngine, puppeteer } = require('./engines.js');
 const { serve } = require('../../web/serve.js');
 
 const root = path.resolve(__dirname, '../..');
 const site = path.join(root, 'build-web/site');
-const puppeteer = require(path.join(root, 'build-web/npm/node_modules/puppeteer-core'));
-const desktopShow = path.join(root, 'build/bin/show');
-const output = path.join(root, 'build-web/test-output');
 
 const kPlaySeconds = 20;
-const kLeastFps = 55;
-// A page that gets fewer animation frames than this while the show's own work takes
-// under half a frame was starved by a busy machine (other builds on two cores), not by
-// the show: it is then held to the lower rate only.
-const kIdleMachineTurns = 58;
-const kHalfFrameMs = 8;
-const kLeastFpsWhenBusy = 30;
-const kMostDifferentShare = 0.001;
+const kThrottledSeconds = 5;
+const kThrottleRate = 4;
+// The share of the browser's animation frames the show draws on while the music plays;
+// one a second may find no new frame due as the music's clock and the display's drift.
+const kLeastDrawnShare = 0.97;
 // A stretch with a keyframed scene, the sprite lattice and the zoom echoes.
-const kPlayFrom = { order: 11, row: 0 };
-const kPlayTo = { order: 16, row: 0 };
-const kHoldAt = '12:40';
+const kPlayFrom = '11:0';
+const kPlayTo = '16:0';
+const kPointerIdleMs = 2000;
 
-let browser;
+let engine;
 let server;
 let address;
 let scratch;
 
-function desktopRecord(args) {
-  const folder = fs.mkdtempSync(path.join(scratch, 'desktop-'));
-  const result = spawnSync(desktopShow, ['nosound', ...args, '--record', folder, '--fps', '60'], { encoding: 'utf8' });
-  assert.strictEqual(result.status, 0, `desktop --record failed:\n${result.stdout}\n${result.stderr}`);
-  return folder;
-}
-
 async function openPage(query, site_ = address) {
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  await page.goto(site_ + query);
-  return { page, problems };
-}
-
-function waitFor(page, predicate, seconds, ...args) {
-  return page.waitForFunction(predicate, { timeout: seconds * 1000, polling: 100 }, ...args);
+  return engine.open(site_ + query);
 }
 
 before(async () => {
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'show-web-browser-'));
-  fs.mkdirSync(output, { recursive: true });
   await new Promise((resolve) => {
     server = serve(site, 0, (_, url) => {
       address = url;
       resolve();
     });
   });
-  browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    // Sound without a gesture and without a sound card; root in CI needs no sandbox.
-    args: ['--autoplay-policy=no-user-gesture-required', '--no-sandbox', '--mute-audio'],
-  });
+  engine = await launchEngine('chromium');
 });
 
 after(async () => {
-  if (browser) await browser.close();
+  if (engine) await engine.close();
   if (server) server.close();
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-test('the page plays 20 s of the show at full rate with the desktop sound, and a key ends it', async () => {
-  const start = `${kPlayFrom.order}:${kPlayFrom.row}`;
-  const { page, problems } = await openPage(`?capture&start=${start}`);
-  await waitFor(page, () => window.show.state === 'playing' || window.show.state === 'failed', 60);
+function sorted(values) {
+  return values.slice().sort((a, b) => a - b);
+}
+
+// Drawn share, frame rate and work per frame from show frame `fromFrame` (animation
+// frame `fromTurn`) on.
+function figures(run, fromFrame, fromTurn) {
+  const seconds = (run.stamps[run.stamps.length - 1] - run.stamps[fromFrame]) / 1000;
+  const work = sorted(run.work.slice(fromFrame));
+  return {
+    drawn: (run.frames - fromFrame) / (run.turns - fromTurn + 1),
+    fps: (run.frames - 1 - fromFrame) / seconds,
+    median: work[Math.floor(work.length / 2)],
+    p99: work[Math.min(work.length - 1, Math.floor(work.length * 0.99))],
+    seconds,
+  };
+}
+
+function describe(f) {
+  return `${f.fps.toFixed(1)} fps over ${f.seconds.toFixed(1)} s, drawn on ${(100 * f.drawn).toFixed(1)}% of the ` +
+    `animation frames, show_frame median ${f.median.toFixed(2)} ms, p99 ${f.p99.toFixed(2)} ms`;
+}
+
+const readRun = () => ({
+  state: window.show.state, error: window.show.error, frames: window.show.frames, turns: window.show.turns,
+  stamps: window.show.stamps, work: window.show.work, positions: window.show.positions,
+});
+
+test('the page draws on the animation frames while the music plays, with the desktop sound, and a key ends it', async () => {
+  const page = await openPage(`?capture&start=${kPlayFrom}`);
+  await page.waitFor(() => window.show.state === 'playing' || window.show.state === 'failed', 60);
   assert.strictEqual(await page.evaluate(() => window.show.error), null);
-  // 20 s of music from the first frame's clock.
-  await waitFor(page, (seconds) => {
+  await page.waitFor((seconds) => {
     const p = window.show.positions;
     return window.show.state !== 'playing' || (p.length > 1 && p[p.length - 1][2] - p[0][2] >= seconds);
   }, kPlaySeconds + 30, kPlaySeconds);
-  const run = await page.evaluate(() => ({
-    state: window.show.state,
-    stamps: window.show.stamps,
-    turns: window.show.turns,
-    since: performance.now(),
-    work: window.show.work,
-    positions: window.show.positions,
-  }));
+  const run = await page.evaluate(readRun);
   assert.strictEqual(run.state, 'playing');
 
-  // Frame rate over the span and the work per frame. A frame is due only as the music
-  // is heard, and the page's sound output takes a moment to start (about two seconds
-  // in headless Chromium, the first frame held meanwhile), so the rate is taken from
-  // the first frame of the second music row on.
+  // A frame is due only as the music is heard, and the page's sound output takes a
+  // moment to start (the first frame held meanwhile): the figures are taken from the
+  // first frame of the second music row on.
   assert.ok(run.positions.length > 1, 'the music never left its first row');
-  const from = run.positions[1][3];
-  const seconds = (run.stamps[run.stamps.length - 1] - run.stamps[from]) / 1000;
-  const fps = (run.stamps.length - 1 - from) / seconds;
-  const turnRate = (run.turns - run.positions[1][4]) / ((run.since - run.stamps[from]) / 1000);
-  const work = run.work.slice().sort((a, b) => a - b);
-  const median = work[Math.floor(work.length / 2)];
-  const p99 = work[Math.min(work.length - 1, Math.floor(work.length * 0.99))];
-  console.log(`chromium: sound heard ${((run.stamps[from] - run.stamps[0]) / 1000).toFixed(2)} s after the first frame; ` +
-    `then ${run.stamps.length - from} frames in ${seconds.toFixed(2)} s = ${fps.toFixed(1)} fps; ` +
-    `show_frame median ${median.toFixed(2)} ms, p99 ${p99.toFixed(2)} ms; ${turnRate.toFixed(1)} animation frames a second`);
-  const timedemo = spawnSync(desktopShow, ['--timedemo', '--start', start, '--end', `${kPlayTo.order}:${kPlayTo.row}`],
-    { encoding: 'utf8' });
+  const [, , , fromFrame, fromTurn] = run.positions[1];
+  const normal = figures(run, fromFrame, fromTurn);
+  console.log(`chromium: sound heard ${((run.stamps[fromFrame] - run.stamps[0]) / 1000).toFixed(2)} s after the first frame; ` +
+    `then ${describe(normal)}`);
+  const timedemo = spawnSync(desktopShow, ['--timedemo', '--start', kPlayFrom, '--end', kPlayTo], { encoding: 'utf8' });
   console.log(`desktop --timedemo over the same stretch:\n${timedemo.stdout.trim()}`);
-  const busy = turnRate < kIdleMachineTurns && median < kHalfFrameMs;
-  const least = busy ? kLeastFpsWhenBusy : kLeastFps;
-  if (least !== kLeastFps) console.log(`the browser got only ${turnRate.toFixed(1)} animation frames a second: a busy machine`);
-  assert.ok(fps >= least, `${fps.toFixed(1)} frames a second`);
+  assert.ok(normal.drawn >= kLeastDrawnShare, `drawn on only ${(100 * normal.drawn).toFixed(1)}% of the animation frames`);
 
-  // The music rows in order, and the timeline rows entered at their first positions
-  // (11:0 sprite lattice, 12:0 blob scene), as the desktop enters them.
-  const rows = run.positions.map(([order, row]) => [order, row]);
-  assert.deepStrictEqual(rows[0], [kPlayFrom.order, kPlayFrom.row]);
+  // The same figures with the processor slowed, reported only.
+  const session = await page.raw.createCDPSession();
+  await session.send('Emulation.setCPUThrottlingRate', { rate: kThrottleRate });
+  const slowFrom = await page.evaluate(() => [window.show.frames, window.show.turns]);
+  await new Promise((resolve) => setTimeout(resolve, kThrottledSeconds * 1000));
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  const slow = await page.evaluate(readRun);
+  console.log(`chromium with the processor slowed ${kThrottleRate}x: ${describe(figures(slow, slowFrom[0], slowFrom[1]))}`);
+
+  // The music rows in order, and the blob scene entered at its first position, as the
+  // desktop enters it.
+  const rows = slow.positions.map(([order, row]) => [order, row]);
+  assert.deepStrictEqual(rows[0], kPlayFrom.split(':').map(Number));
   for (let i = 1; i < rows.length; ++i) {
     const [order, row] = rows[i];
     const [lastOrder, lastRow] = rows[i - 1];
@@ -136,60 +131,235 @@ test('the page plays 20 s of the show at full rate with the desktop sound, and a
   }
   assert.ok(rows.some(([order, row]) => order === 12 && row === 0), 'the blob scene began elsewhere than 12:0');
 
-  // A key ends the show, as on the desktop, and leaves the end screen.
-  await page.keyboard.press('x');
-  await waitFor(page, () => window.show.state === 'ended', 5);
-  assert.ok(await page.$eval('#again', (button) => !button.hidden));
+  await page.key('x');
+  await page.waitFor(() => window.show.state === 'ended', 5);
+  assert.ok(await page.evaluate(() => !document.getElementById('again').hidden));
 
-  // What was played is the desktop build's sound from the same position.
-  const captured = Buffer.from((await page.evaluate(async () => {
+  const captured = Buffer.from(await page.evaluate(async () => {
     const bytes = new Uint8Array((await window.show.captured()).buffer);
     let text = '';
     for (let at = 0; at < bytes.length; at += 0x8000) text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
     return btoa(text);
-  })), 'base64');
-  const desktop = wavSamples(path.join(desktopRecord(['--start', start, '--end', `${kPlayTo.order}:${kPlayTo.row}`]), 'music.wav'));
-  const bytes = kPlaySeconds * 44100 * 4;
-  assert.ok(captured.length >= bytes, `only ${captured.length / 4} frames played`);
-  // The recording's sound begins with the first frame it writes, up to a few 1/60 s
-  // pieces (735 samples) from where the page's player began: line the two up first.
-  const piece = 735 * 4;
-  const lead = [0, 1, 2, 3].map((k) => k * piece).find((offset) =>
-    desktop.subarray(offset, offset + piece).equals(captured.subarray(0, piece)) ||
-    captured.subarray(offset, offset + piece).equals(desktop.subarray(0, piece)));
-  assert.notStrictEqual(lead, undefined, 'the played sound does not begin where the desktop recording does');
-  const [mine, theirs] = desktop.subarray(lead, lead + piece).equals(captured.subarray(0, piece))
-    ? [captured, desktop.subarray(lead)] : [captured.subarray(lead), desktop];
-  assert.ok(theirs.length >= bytes, `the desktop recording has only ${theirs.length / 4} frames`);
-  assert.ok(mine.subarray(0, bytes).equals(theirs.subarray(0, bytes)), 'the played sound differs from the desktop build');
-  assert.deepStrictEqual(problems, []);
+  }), 'base64');
+  assert.ok(sameSound(captured, desktopSound(scratch, kPlayFrom, kPlayTo), kPlaySeconds),
+    'the played sound differs from the desktop build');
+  assert.deepStrictEqual(page.problems, []);
   await page.close();
 });
 
-test('a held frame at a fixed position matches the desktop frame there', async () => {
-  const { page, problems } = await openPage(`?hold&start=${kHoldAt}`);
-  await waitFor(page, () => window.show.state === 'held' || window.show.state === 'failed', 60);
-  const pixels = await page.evaluate(() => {
-    const canvas = document.getElementById('picture');
-    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const words = [];
-    for (let i = 0; i < rgba.length; i += 4) words.push(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
-    return words;
-  });
-  await page.screenshot({ path: path.join(output, 'held-frame.png') });
-  const [order, row] = kHoldAt.split(':').map(Number);
-  const desktop = readPng(path.join(desktopRecord(['--start', kHoldAt, '--end', `${order}:${row + 1}`]), 'frame000000.png'));
-  const different = differingPixels(Uint32Array.from(pixels), desktop.pixels);
-  console.log(`held frame at ${kHoldAt}: ${different} pixels differ from the desktop's`);
-  assert.ok(different <= kMostDifferentShare * desktop.pixels.length, `${different} pixels differ`);
-  assert.deepStrictEqual(problems, []);
+const playing = () => window.show.state === 'playing' && window.show.frames > 0;
+const state = () => window.show.state;
+
+test('modifier keys, keys with Alt, Ctrl or Meta, and Escape in fullscreen leave the show playing; another key ends it', async () => {
+  const page = await openPage('?nosound');
+  await page.waitFor(playing, 60);
+  const keyboard = page.raw.keyboard;
+  for (const key of ['Shift', 'Control', 'Alt', 'Meta', 'CapsLock']) await keyboard.press(key);
+  for (const modifier of ['Control', 'Alt', 'Meta']) {
+    await keyboard.down(modifier);
+    await keyboard.press('Tab');
+    await keyboard.press('x');
+    await keyboard.up(modifier);
+  }
+  await page.raw.mouse.move(100, 100);
+  await page.click('#fullscreen');
+  await page.waitFor(() => document.fullscreenElement !== null, 5);
+  await keyboard.press('Escape');
+  await page.waitFor(() => document.fullscreenElement === null, 5);
+  // Escape just after leaving fullscreen may be the same key still on its way.
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.strictEqual(await page.evaluate(state), 'playing');
+
+  // Out of fullscreen, Escape ends the show as any other key does.
+  await keyboard.press('Escape');
+  await page.waitFor(() => window.show.state === 'ended', 5);
+  assert.deepStrictEqual(page.problems, []);
   await page.close();
+});
+
+// Counts the page's frame loop turns against the browser's animation frames for a second.
+function turnsPerAnimationFrame() {
+  return new Promise((resolve) => {
+    const from = window.show.turns;
+    let frames = 0;
+    const count = () => {
+      frames += 1;
+      if (frames < 60) requestAnimationFrame(count);
+      else resolve((window.show.turns - from) / frames);
+    };
+    requestAnimationFrame(count);
+  });
+}
+
+test('one frame loop however quickly play is clicked; the pointer and the fullscreen button go when the pointer rests', async () => {
+  const page = await openPage('?nosound');
+  await page.waitFor(playing, 60);
+  await page.key('x');
+  await page.waitFor(() => window.show.state === 'ended', 5);
+  await page.evaluate(() => {
+    const again = document.getElementById('again');
+    again.click();
+    again.click();
+  });
+  await page.waitFor(playing, 30);
+  const ratio = await page.evaluate(turnsPerAnimationFrame);
+  assert.ok(ratio <= 1.1, `${ratio.toFixed(2)} loop turns per animation frame`);
+
+  const looks = () => ({
+    idle: document.getElementById('stage').classList.contains('idle'),
+    cursor: getComputedStyle(document.getElementById('stage')).cursor,
+    button: getComputedStyle(document.getElementById('fullscreen')).pointerEvents,
+  });
+  await page.raw.mouse.move(50, 60);
+  assert.deepStrictEqual(await page.evaluate(looks), { idle: false, cursor: 'auto', button: 'auto' });
+  await new Promise((resolve) => setTimeout(resolve, kPointerIdleMs + 500));
+  assert.deepStrictEqual(await page.evaluate(looks), { idle: true, cursor: 'none', button: 'none' });
+  await page.raw.mouse.move(80, 90);
+  assert.strictEqual((await page.evaluate(looks)).idle, false);
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+test('on a phone the picture and the screens fit either way round, and a tap ends the show', async () => {
+  const page = await openPage('?nosound');
+  const fits = () => {
+    const inside = (element) => {
+      const box = element.getBoundingClientRect();
+      return box.left >= 0 && box.top >= 0 && box.right <= innerWidth + 0.5 && box.bottom <= innerHeight + 0.5;
+    };
+    const shown = [...document.querySelectorAll('#picture, #terminal, #again, #download')].filter(
+      (element) => element.offsetParent !== null || element.id === 'picture' && !document.getElementById('stage').hidden);
+    return {
+      outside: shown.filter((element) => !inside(element)).map((element) => element.id),
+      scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight,
+      picture: document.getElementById('picture').getBoundingClientRect().toJSON(),
+    };
+  };
+  const phone = puppeteer.KnownDevices['Pixel 5'];
+  const portrait = phone.viewport;
+  const landscape = { ...portrait, width: portrait.height, height: portrait.width, isLandscape: true };
+  await page.raw.emulate(phone);
+  await page.raw.reload();
+  await page.waitFor(playing, 60);
+  for (const viewport of [portrait, landscape]) {
+    await page.raw.setViewport(viewport);
+    const look = await page.evaluate(fits);
+    assert.deepStrictEqual(look.outside, [], `${viewport.width}x${viewport.height}`);
+    assert.ok(!look.scrolls, `${viewport.width}x${viewport.height} scrolls`);
+    // The picture fills the narrower side.
+    const filled = Math.max(look.picture.width / viewport.width, look.picture.height / viewport.height);
+    assert.ok(filled > 0.99, `the picture fills ${(100 * filled).toFixed(0)}% of ${viewport.width}x${viewport.height}`);
+  }
+
+  await page.raw.touchscreen.tap(200, 150);
+  await page.waitFor(() => window.show.state === 'ended', 5);
+  // The tap's own click does not reach the end screen's button under it.
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.strictEqual(await page.evaluate(state), 'ended');
+  for (const viewport of [landscape, portrait]) {
+    await page.raw.setViewport(viewport);
+    const look = await page.evaluate(fits);
+    assert.deepStrictEqual(look.outside, [], `end screen at ${viewport.width}x${viewport.height}`);
+    assert.ok(!look.scrolls, `end screen at ${viewport.width}x${viewport.height} scrolls`);
+  }
+  const again = await page.evaluate(() => {
+    const box = document.getElementById('again').getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  });
+  await page.raw.touchscreen.tap(again.x, again.y);
+  await page.waitFor(playing, 30);
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+test('a hidden page holds music and picture, and goes on from the same frame when seen again', async () => {
+  const page = await openPage(`?start=${kPlayFrom}`);
+  // Playing with its sound heard: the music's clock moves.
+  await page.waitFor(() => window.show.positions.length > 1, 60);
+  const hidden = await page.raw.browser().newPage();
+  await hidden.bringToFront();
+  await page.waitFor(() => document.visibilityState === 'hidden', 5);
+  const left = await page.evaluate(() => window.show.clock);
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  const meanwhile = await page.evaluate(() => window.show.clock);
+  await page.raw.bringToFront();
+  await hidden.close();
+  await page.waitFor(() => document.visibilityState === 'visible', 5);
+  const back = performance.now();
+  await page.waitFor((from) => window.show.clock > from + 0.5, 10, left);
+  const moved = await page.evaluate(() => window.show.clock);
+  const seconds = (performance.now() - back) / 1000;
+  console.log(`hidden 3 s: music clock ${left.toFixed(3)} s on leaving, ${meanwhile.toFixed(3)} s after, ` +
+    `${moved.toFixed(3)} s ${seconds.toFixed(2)} s after coming back`);
+  // The clock stood still while hidden, beyond the output's own delay, and went on from there.
+  assert.ok(meanwhile - left < 0.3, `the music went on ${(meanwhile - left).toFixed(2)} s while hidden`);
+  assert.ok(moved - left < seconds + 0.5, `the show jumped ${(moved - left).toFixed(2)} s in ${seconds.toFixed(2)} s`);
+  assert.strictEqual(await page.evaluate(state), 'playing');
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+// A GET of `name` from the site with the given Accept-Encoding.
+async function get(name, acceptEncoding) {
+  const http = require('http');
+  return new Promise((resolve, reject) => {
+    http.get(address + name, { headers: { 'Accept-Encoding': acceptEncoding } }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+test('the site holds compressed copies, served by encoding, and the page counts the download', async () => {
+  const sizes = JSON.parse(fs.readFileSync(path.join(site, 'files.json'), 'utf8'));
+  const lines = [];
+  for (const name of ['index.html', 'page.js', 'music_worklet.js', 'show_web.js', 'show_web.wasm', 'data.json', 'data.bin']) {
+    const file = fs.readFileSync(path.join(site, name));
+    assert.strictEqual(sizes[name], file.length, name);
+    const gz = await get(name, 'gzip, deflate');
+    const br = await get(name, 'gzip, deflate, br');
+    const plain = await get(name, 'identity');
+    assert.strictEqual(gz.headers['content-encoding'], 'gzip');
+    assert.strictEqual(br.headers['content-encoding'], 'br');
+    assert.strictEqual(plain.headers['content-encoding'], undefined);
+    assert.ok(zlib.gunzipSync(gz.body).equals(file) && zlib.brotliDecompressSync(br.body).equals(file) && plain.body.equals(file), name);
+    assert.strictEqual(br.headers['content-type'], plain.headers['content-type']);
+    assert.strictEqual(br.headers.vary, 'Accept-Encoding');
+    lines.push(`${name} ${file.length} gzip ${gz.body.length} brotli ${br.body.length}`);
+  }
+  const total = (key) => lines.reduce((sum, line) => sum + Number(line.split(' ')[key]), 0);
+  console.log(`download sizes (bytes): ${lines.join('; ')}; in all ${total(1)}, gzip ${total(3)}, brotli ${total(5)}`);
+
+  // Time to the first frame over slow lines, the progress counted on the way.
+  for (const megabits of [5, 20]) {
+    const page = await engine.open('about:blank');
+    await page.raw.emulateNetworkConditions({ download: megabits * 1e6 / 8, upload: megabits * 1e6 / 8, latency: 20 });
+    const started = Date.now();
+    await page.raw.goto(`${address}?nosound`);
+    const seen = new Set();
+    while (!(await page.evaluate(() => window.show && window.show.frames > 0))) {
+      const shown = await page.evaluate(() => (document.getElementById('download') || {}).textContent || '');
+      if (shown) seen.add(shown);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      assert.ok(Date.now() - started < 120000, 'no first frame in two minutes');
+    }
+    const encoding = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((entry) => entry.name.endsWith('data.bin')).map((entry) => `${entry.encodedBodySize} of ${entry.decodedBodySize}`)[0]);
+    console.log(`${megabits} Mbit/s: first frame ${((Date.now() - started) / 1000).toFixed(1)} s after the address was opened ` +
+      `(data.bin came as ${encoding} bytes); progress seen: ${[...seen].slice(0, 3).join(' | ')} ...`);
+    const counts = [...seen].map((line) => line.match(/downloaded ([\d.]+) of ([\d.]+) MB/)).filter(Boolean);
+    assert.ok(counts.some(([, got, all]) => Number(got) > 0 && Number(got) < Number(all)), 'no progress between nothing and all');
+    assert.strictEqual(await page.evaluate(() => window.show.downloaded.received === window.show.downloaded.total), true);
+    await page.close();
+  }
 });
 
 test('missing or broken data gives a message on the page', async () => {
   const cases = [
-    { name: 'no data.bin on the server', change: (folder) => fs.rmSync(path.join(folder, 'data.bin')),
-      message: /Could not download data\.bin .*404/ },
+    { name: 'no data.bin on the server', message: /Could not download data\.bin .*404/,
+      change: (folder) => fs.readdirSync(folder).filter((file) => file.startsWith('data.bin'))
+        .forEach((file) => fs.rmSync(path.join(folder, file))) },
     { name: 'a module that is not one', message: /exit status 255.*could not load data\\module\.xm/,
       change: (folder) => {
         const index = JSON.parse(fs.readFileSync(path.join(folder, 'data.json'), 'utf8'));
@@ -200,6 +370,7 @@ test('missing or broken data gives a message on the page', async () => {
           offset += file.size;
         }
         fs.writeFileSync(path.join(folder, 'data.bin'), bytes);
+        for (const copy of ['data.bin.gz', 'data.bin.br']) fs.rmSync(path.join(folder, copy));
       } },
   ];
   for (const { name, change, message } of cases) {
@@ -210,9 +381,12 @@ test('missing or broken data gives a message on the page', async () => {
       const s = serve(folder, 0, (_, url) => resolve({ s, url }));
     });
     try {
-      const { page } = await openPage('?nosound', other.url);
-      await waitFor(page, () => window.show.state === 'failed', 60);
-      const shown = await page.$eval('#message', (box) => (box.hidden ? '' : box.textContent));
+      const page = await openPage('?nosound', other.url);
+      await page.waitFor(() => window.show.state === 'failed', 60);
+      const shown = await page.evaluate(() => {
+        const box = document.getElementById('message');
+        return box.hidden ? '' : box.textContent;
+      });
       assert.match(shown, message, name);
       await page.close();
     } finally {
