@@ -3,7 +3,7 @@
 #   tools/build.sh run   plays the show in a window (where there is no display, it
 #                        renders the show to show.mp4 instead and says so)
 #   tools/build.sh test  runs the whole test suite, builds the web version and runs its
-#                        tests (node and headless Chromium), then the suite again under
+#                        tests (node, Chromium, Firefox and WebKit), then the suite again under
 #                        the sanitizers, and fuzzes the loaders for a minute each
 #   tools/build.sh web   builds the web version into build-web/site/ as well
 #                        (tools/build.sh web serve also serves it on localhost)
@@ -32,9 +32,10 @@ packages=(
 )
 
 # The web build and its tests: emscripten, libopenmpt's Debian source unpacked with
-# dpkg-source, and Chromium for the browser test (npm comes with node).
+# dpkg-source, and the browsers the page is tested in: Chromium, Firefox ESR and
+# WebKitGTK's WebDriver (with its MiniBrowser; npm comes with node).
 if [[ $action != run ]]; then
-  packages+=(emscripten chromium dpkg-dev)
+  packages+=(emscripten chromium firefox-esr webkit2gtk-driver dpkg-dev)
   command -v npm >/dev/null || packages+=(npm)
 fi
 
