@@ -6,6 +6,7 @@
 //
 //   const engine = await launchEngine('firefox');
 //   const page = await engine.open(url);       // evaluate, waitFor, click, key, close
+//                                              // (and tap, in puppeteer's engines)
 //   await engine.close();
 'use strict';
 
@@ -33,6 +34,7 @@ function puppeteerPage(page, problems) {
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     waitFor: (fn, seconds, ...args) => page.waitForFunction(fn, { timeout: seconds * 1000, polling: POLL_MS }, ...args),
     click: (selector) => page.click(selector),
+    tap: (selector) => page.tap(selector),
     key: (key) => page.keyboard.press(key),
     close: () => page.close(),
   };

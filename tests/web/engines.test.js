@@ -1,8 +1,9 @@
 // The page in each browser engine on this machine (Chromium, Firefox, WebKit; see
 // engines.js): the held frame at two positions is the desktop's frame there, pixel for
-// pixel; the show plays, a key ends it, and where the engine's sound plays here the
-// page played the desktop's sound. Firefox here has no sound device and never starts
-// its sound: the page says so and the show plays on without it.
+// pixel; the show plays (started by a tap in Firefox), a key ends it, and where the
+// engine's sound plays here the page played the desktop's sound. Firefox here has no
+// sound device and never starts its sound: the page says so and the show plays on
+// without it.
 'use strict';
 
 const assert = require('node:assert');
@@ -78,7 +79,11 @@ async function heldFrames(engine) {
 async function playsAndEnds(engine) {
   const page = await engine.open(`${address}?capture&start=${kPlayFrom}`);
   await page.waitFor(() => ['playing', 'failed'].includes(window.show.state) || !document.getElementById('start').hidden, 120);
-  if (await page.evaluate(() => window.show.state === 'ready')) await page.click('#start');
+  // The start screen by touch in Firefox, by the mouse in WebKit (Chromium here may
+  // play sound without a gesture and shows no start screen).
+  if (await page.evaluate(() => window.show.state === 'ready')) {
+    await (engine.name === 'firefox' ? page.tap('#start') : page.click('#start'));
+  }
   await page.waitFor((seconds) => {
     const p = window.show.positions;
     return window.show.state !== 'playing' || (p.length > 1 && p[p.length - 1][2] - p[0][2] >= seconds);
