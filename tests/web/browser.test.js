@@ -273,30 +273,33 @@ test('on a phone the picture and the screens fit either way round, and a tap end
 });
 
 test('a hidden page holds music and picture, and goes on from the same frame when seen again', async () => {
-  const page = await openPage(`?start=${kPlayFrom}`);
-  // Playing with its sound heard: the music's clock moves.
-  await page.waitFor(() => window.show.positions.length > 1, 60);
-  const hidden = await page.raw.browser().newPage();
-  await hidden.bringToFront();
-  await page.waitFor(() => document.visibilityState === 'hidden', 5);
-  const left = await page.evaluate(() => window.show.clock);
-  await new Promise((resolve) => setTimeout(resolve, 3000));
-  const meanwhile = await page.evaluate(() => window.show.clock);
-  await page.raw.bringToFront();
-  await hidden.close();
-  await page.waitFor(() => document.visibilityState === 'visible', 5);
-  const back = performance.now();
-  await page.waitFor((from) => window.show.clock > from + 0.5, 10, left);
-  const moved = await page.evaluate(() => window.show.clock);
-  const seconds = (performance.now() - back) / 1000;
-  console.log(`hidden 3 s: music clock ${left.toFixed(3)} s on leaving, ${meanwhile.toFixed(3)} s after, ` +
-    `${moved.toFixed(3)} s ${seconds.toFixed(2)} s after coming back`);
-  // The clock stood still while hidden, beyond the output's own delay, and went on from there.
-  assert.ok(meanwhile - left < 0.3, `the music went on ${(meanwhile - left).toFixed(2)} s while hidden`);
-  assert.ok(moved - left < seconds + 0.5, `the show jumped ${(moved - left).toFixed(2)} s in ${seconds.toFixed(2)} s`);
-  assert.strictEqual(await page.evaluate(state), 'playing');
-  assert.deepStrictEqual(page.problems, []);
-  await page.close();
+  // With sound (the context suspended) and without (the page's silent clock stopped).
+  for (const query of [`?start=${kPlayFrom}`, `?nosound&start=${kPlayFrom}`]) {
+    const page = await openPage(query);
+    // Playing with the music's clock moving.
+    await page.waitFor(() => window.show.positions.length > 1, 60);
+    const hidden = await page.raw.browser().newPage();
+    await hidden.bringToFront();
+    await page.waitFor(() => document.visibilityState === 'hidden', 5);
+    const left = await page.evaluate(() => window.show.clock);
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const meanwhile = await page.evaluate(() => window.show.clock);
+    await page.raw.bringToFront();
+    await hidden.close();
+    await page.waitFor(() => document.visibilityState === 'visible', 5);
+    const back = performance.now();
+    await page.waitFor((from) => window.show.clock > from + 0.5, 10, left);
+    const moved = await page.evaluate(() => window.show.clock);
+    const seconds = (performance.now() - back) / 1000;
+    console.log(`${query} hidden 3 s: music clock ${left.toFixed(3)} s on leaving, ${meanwhile.toFixed(3)} s after, ` +
+      `${moved.toFixed(3)} s ${seconds.toFixed(2)} s after coming back`);
+    // The clock stood still while hidden, beyond the output's own delay, and went on from there.
+    assert.ok(meanwhile - left < 0.3, `${query}: the music went on ${(meanwhile - left).toFixed(2)} s while hidden`);
+    assert.ok(moved - left < seconds + 0.5, `${query}: the show jumped ${(moved - left).toFixed(2)} s in ${seconds.toFixed(2)} s`);
+    assert.strictEqual(await page.evaluate(state), 'playing');
+    assert.deepStrictEqual(page.problems, []);
+    await page.close();
+  }
 });
 
 // A GET of `name` from the site with the given Accept-Encoding.
