@@ -8,6 +8,7 @@
 #endif
 
 #include "bitmap/pixel_ops.h"
+#include "bitmap/unseen_frame.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct BlitWindow {
 };
 
 bool ClipToFrame(const Bitmap& bitmap, int x, int y, uint32_t* frame, BlitWindow& window) {
+  if (unseenFrame) return false;
   if (x > kFrameColumns || y > kFrameRows) return false;
   // 64-bit so that no position, however far off, wraps around into the frame.
   const int64_t right = int64_t(x) + bitmap.width;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bitmap/blit.h"
+#include "bitmap/unseen_frame.h"
 #include "effects/part_steps.h"
 #include "effects/parts.h"
 #include "math3d/rounding.h"
@@ -24,8 +25,10 @@ void BlobScenePart() {
   // not make the walk leave either array.
   const Scene& rest = *scene2b;
   Scene& blob = *scene2;
-  const uint32_t count = std::min({rest.vertexCount, blob.vertexCount, uint32_t(rest.vertices.size()),
-                                   uint32_t(blob.vertices.size())});
+  // The mesh is made afresh from its rest shape on every frame that is drawn.
+  const uint32_t count = unseenFrame ? 0
+                                     : std::min({rest.vertexCount, blob.vertexCount, uint32_t(rest.vertices.size()),
+                                                 uint32_t(blob.vertices.size())});
   const double pulse = std::sin(3 * t);
   const double sway = std::cos(2 * t);
   for (uint32_t k = 0; k < count; ++k) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bitmap/blit.h"
+#include "bitmap/unseen_frame.h"
 #include "effects/part_steps.h"
 #include "effects/parts.h"
 #include "math3d/matrix.h"
@@ -33,8 +34,10 @@ void BumpScenePart() {
   // scene7b keeps the rest shape; a short copy must not make the walk leave either array.
   const Scene& rest = *scene7b;
   Scene& bumped = *scene7;
-  const uint32_t count = std::min({rest.vertexCount, bumped.vertexCount, uint32_t(rest.vertices.size()),
-                                   uint32_t(bumped.vertices.size())});
+  // The mesh is made afresh from its rest shape on every frame that is drawn.
+  const uint32_t count = unseenFrame ? 0
+                                     : std::min({rest.vertexCount, bumped.vertexCount, uint32_t(rest.vertices.size()),
+                                                 uint32_t(bumped.vertices.size())});
   for (uint32_t k = 0; k < count; ++k) {
     const VECTOR& p = rest.vertices[k].position;
     const float distance = Length(p - centre);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bitmap/unseen_frame.h"
 #include "effects/grid_warp.h"
 
 namespace {
@@ -34,6 +35,8 @@ int32_t Coordinate(int gridStep, double inner) {
 // then point(p, i, j, terms).
 template <typename RowTerms, typename ColumnTerms, typename Point>
 void FillGrid(int rows, RowTerms rowTerms, ColumnTerms columnTerms, Point point) {
+  // The grid is read only by the warps of the same frame.
+  if (unseenFrame) return;
   rows = std::clamp(rows, 0, kGridRows);
   Terms terms;
   for (int i = 0; i < rows; ++i) {

@@ -7,6 +7,7 @@
 #endif
 
 #include "bitmap/pixel_ops.h"
+#include "bitmap/unseen_frame.h"
 #include "show/frame.h"
 
 namespace {
@@ -158,6 +159,7 @@ void DrawCell(const GridPoint* p00, uint32_t* destination, const uint32_t* textu
 template <typename Rule>
 void WarpCells(const GridPoint* grid, uint32_t* destination, const uint32_t* texture, uint32_t cellColumns,
                uint32_t cellRows) {
+  if (unseenFrame) return;
   // A walk from the buffer's first point never reads past its end, whatever the
   // caller asks for.
   cellColumns = std::min<uint32_t>(cellColumns, kGridColumns - 1);

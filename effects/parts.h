@@ -6,6 +6,10 @@
 //
 //   if (active) IntroScrollPart();
 //
+// ReadsPreviousPicture(routine) tells whether a routine leaves any pixel of the
+// picture the frame before left (the echoes blend into it); routines it does not know
+// count as reading it.
+//
 // ResetPartTimers() puts every part back to "never called" (for tests and for runs
 // that start the show over in one process, together with ResetTimerPool()).
 #pragma once
@@ -27,6 +31,7 @@ void BumpScenePart();       // row 14
 void FinalePart();          // row 15
 
 void ResetPartTimers();
+bool ReadsPreviousPicture(void (*routine)());
 
 // The clocks of the parts whose pictures the music's rows are written to fit: how
 // many units of its e a part counts per second, and the e where something ends. The

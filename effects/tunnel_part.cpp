@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bitmap/blit.h"
+#include "bitmap/unseen_frame.h"
 #include "effects/frame_filter.h"
 #include "effects/grid_warp.h"
 #include "effects/part_steps.h"
@@ -35,6 +36,7 @@ constexpr double kDarkening = -0.1;   // light per unit of depth; one light unit
 
 // Writes u, v and light of every grid point the tube is drawn with.
 void FillTunnelGrid(double t) {
+  if (unseenFrame) return;  // the grid is read only by the same frame's warp
   const float travel = FloatInMode(kTravel * t);
   const float stream = FloatInMode(kStream * travel);
   for (int i = 0; i <= kCellRows; ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bitmap/blit.h"
+#include "bitmap/unseen_frame.h"
 #include "effects/part_steps.h"
 #include "effects/part_timer.h"
 #include "effects/parts.h"
@@ -36,8 +37,10 @@ void TwistScenePart() {
   // scene8b keeps the rest shape; a short copy must not make the walk leave either array.
   const Scene& rest = *scene8b;
   Scene& twisted = *scene8;
-  const uint32_t count = std::min({rest.vertexCount, twisted.vertexCount, uint32_t(rest.vertices.size()),
-                                   uint32_t(twisted.vertices.size())});
+  // The mesh is made afresh from its rest shape on every frame that is drawn.
+  const uint32_t count = unseenFrame ? 0
+                                     : std::min({rest.vertexCount, twisted.vertexCount, uint32_t(rest.vertices.size()),
+                                                 uint32_t(twisted.vertices.size())});
   MATRIX turn;
   for (uint32_t k = 0; k < count; ++k) {
     const VECTOR& p = rest.vertices[k].position;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "bitmap/pixel_ops.h"
+#include "bitmap/unseen_frame.h"
 #include "effects/frame_filter.h"
 #include "math3d/rounding.h"
 #include "show/frame.h"
@@ -76,6 +77,7 @@ bool IsHalfStep(const std::array<uint16_t, kFrameWidth>& sourceColumns) {
 }  // namespace
 
 void ZoomFeedback() {
+  if (unseenFrame) return;
   const double spanX = zoomSpanX;
   const double spanY = zoomSpanY;
   const int32_t startColumn = int32_t((kWidth - spanX * kWidth) * kCentre);

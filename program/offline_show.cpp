@@ -8,7 +8,6 @@
 #include "platform/music_times.h"
 #include "platform/offline/display_memory.h"
 #include "program/command_line.h"
-#include "program/fast_forward_progress.h"
 #include "program/module_position.h"
 #include "program/startup.h"
 #include "show/show_clock.h"
@@ -43,10 +42,13 @@ OfflineShow::~OfflineShow() = default;
 
 int OfflineShow::Run(int argc, const char* const* argv, const OfflineHooks& hooks) {
   hooks_ = &hooks;
-  if (PositionBefore(MusicPosition{}, start_)) fastForward_ = std::make_unique<FastForwardProgress>(start_, startSeconds_);
   ShowPlatform platform;
+  // The show runs unseen up to the range's start (fast_forward.h) and the player
+  // begins there, so the first frame handed over is the frame a whole run has there.
+  if (PositionBefore(MusicPosition{}, start_)) platform.fastForwardTo = start_;
   platform.makePlayer = [this]() -> std::unique_ptr<MusicPlayer> {
-    std::unique_ptr<OfflineMusicPlayer> player = MakeOfflineMusicPlayer(kShowFrameRate, keepSound_);
+    std::unique_ptr<OfflineMusicPlayer> player =
+        MakeOfflineMusicPlayer(kShowFrameRate, keepSound_, PackMusicPosition(start_.order, start_.row));
     player_ = player.get();
     return player;
   };
@@ -70,14 +72,7 @@ int OfflineShow::Run(int argc, const char* const* argv, const OfflineHooks& hook
 void OfflineShow::OnPresent(const uint32_t* pixels) {
   if (done_) return;
   if (!started_) {
-    if (PositionBefore(musicPosition, start_)) {
-      // Drawn unseen, for the state the parts carry into the range: nothing is kept.
-      if (player_) player_->DropPcm();
-      fastForward_->Update(ShowClock);
-      return;
-    }
     started_ = true;
-    if (fastForward_) fastForward_->Done();
     // The range's sound begins with its first frame.
     if (player_) player_->DropPcm();
   }

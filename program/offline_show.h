@@ -6,9 +6,9 @@
 // the last one due at j/fps s (at 30 every other frame, above 60 frames repeat).
 // A range of the music may be chosen; it is checked against the module before
 // anything is drawn (a position the module does not have ends the program with a
-// message). The show runs unseen from the beginning up to the range's start, so
-// the first frame handed over is the frame a whole run has there; a progress line
-// on standard error tells when that takes a while. Sound rendered since the last
+// message). The show runs unseen from the beginning up to the range's start
+// (fast_forward.h), so the first frame handed over is the frame a whole run has
+// there; a progress line on standard error tells when that takes a while. Sound rendered since the last
 // drawn frame is handed over before each frame, and once more when the range ends,
 // so the sound covers exactly the frames handed over, whatever the output rate:
 //
@@ -24,7 +24,6 @@
 
 #include "program/timeline.h"
 
-class FastForwardProgress;
 class OfflineMusicPlayer;
 
 struct OfflineFrame {
@@ -76,6 +75,5 @@ class OfflineShow {
   int64_t drawn_ = 0;    // show frames of the range drawn so far
   int64_t frames_ = 0;   // output frames handed over
   bool started_ = false;  // the range's start has been reached
-  std::unique_ptr<FastForwardProgress> fastForward_;
   bool done_ = false;
 };

@@ -128,7 +128,7 @@ class ShowInProgress final : public RunningShow {
     CreateFrames(*console_);
     if (platform.onConsoleReady) platform.onConsoleReady(*console_);
 
-    const int64_t firstFrame = platform.fastForwardTo ? FastForward(*platform.fastForwardTo) : 0;
+    const int64_t firstFrame = platform.fastForwardTo ? RunFastForward(*platform.fastForwardTo) : 0;
     if (!music_.player->Start(*music_.module)) {
       console_.reset();  // so the message lands on the text screen
       Fatal(" playing failed.");

@@ -3,6 +3,7 @@
 // finally rasterise the recorded polygons.
 #include <cmath>
 
+#include "bitmap/unseen_frame.h"
 #include "math3d/matrix.h"
 #include "math3d/rounding.h"
 #include "math3d/track.h"
@@ -79,10 +80,25 @@ void Gradients(const CVERTEX& a, const CVERTEX& b, const CVERTEX& c, float& dudx
   dvdx = MulInMode(w, across(a.v, b.v, c.v));
 }
 
+// An unseen frame steps every animated track as a drawn one does and leaves the
+// rest: the vertices are transformed and the normals made afresh on the next drawn
+// frame.
+void StepTracks(Scene& scene) {
+  ViewMatrix(scene);
+  for (OBJECT& object : scene.objects) {
+    PositionOf(object.positionTrack, object.position);
+    RotationOf(object.rotationTrack, object.rotation);
+  }
+}
+
 template <Variant kVariant>
 void DrawScene(Renderer& renderer, uint32_t* frame) {
   constexpr bool kFilled = kVariant != Variant::kWireframe;
   renderer.target = frame;
+  if (unseenFrame) {
+    StepTracks(*renderer.scene);
+    return;
+  }
   SetupFrustum(renderer);
   Scene& scene = *renderer.scene;
   PrepareScene(scene);

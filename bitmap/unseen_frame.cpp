@@ -1,0 +1,3 @@
+#include "bitmap/unseen_frame.h"
+
+bool unseenFrame = false;
