@@ -99,6 +99,15 @@ class MusicPlayer {
   virtual uint32_t Position() = 0;
   // Playback time of the music now audible, in 1/65536 s.
   virtual int32_t Clock() = 0;
+  // Where the music is at the start of show frame `frame` (k/60 s into the song, at
+  // the sample the offline player stands on there), so that a frame drawn a little
+  // before or after its time is drawn as a recording draws it. Players that render
+  // ahead know it for the music they have rendered (the silent one renders up to
+  // there); the scripted one answers with Position().
+  virtual uint32_t PositionAtFrame(int64_t frame) {
+    static_cast<void>(frame);
+    return Position();
+  }
   virtual void Stop() = 0;
   virtual void FreeModule(MusicModule& module);
   virtual void Close() = 0;

@@ -69,6 +69,18 @@ uint32_t MusicStream::PositionAt(uint64_t audible) {
   return history_[oldest_].position;
 }
 
+uint64_t MusicStream::FrameStart(int64_t frame) const {
+  return uint64_t(frame) * uint64_t(rate()) / kShowFrameRate;
+}
+
+uint32_t MusicStream::PositionOf(uint64_t sample) const {
+  for (size_t i = count_; i-- > 1;) {
+    const Change& change = history_[(oldest_ + i) % kHistorySize];
+    if (change.sample <= sample) return change.position;
+  }
+  return history_[oldest_].position;
+}
+
 int32_t MusicStream::ClockAt(uint64_t audible) const {
   const uint64_t units = audible * uint64_t(kMusicClockOne) / uint64_t(renderer_.rate());
   return int32_t(uint32_t(units));

@@ -40,6 +40,12 @@ class MusicStream {
   // Where the music is when sample `audible` plays. Asked for samples in increasing
   // order; earlier history is dropped as it goes.
   uint32_t PositionAt(uint64_t audible);
+  // Where the music is at `sample`, among those rendered in the last few seconds,
+  // forgetting nothing (the newest position for a sample not rendered yet).
+  uint32_t PositionOf(uint64_t sample) const;
+  // The first sample of show frame `frame`, at which the offline player stands when
+  // the show draws it.
+  uint64_t FrameStart(int64_t frame) const;
   // 1/65536 s of playback up to sample `audible`; wraps after nine hours like any
   // 32-bit clock.
   int32_t ClockAt(uint64_t audible) const;

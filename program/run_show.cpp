@@ -12,6 +12,19 @@ void ReadMusic(MusicPlayer& player) {
   ShowClock = double(player.Clock()) * kShowClockUnit;
 }
 
+int32_t FrameClock(int64_t frame) {
+  // Rounded down, before the clock's start too (a clock that went back may be there).
+  const int64_t units = frame * kMusicClockOne;
+  const int64_t floored = units >= 0 ? units / kShowFrameRate : -((-units + kShowFrameRate - 1) / kShowFrameRate);
+  return int32_t(uint32_t(uint64_t(floored)));
+}
+
+void ReadFrameMusic(MusicPlayer& player, int64_t frame) {
+  const uint32_t position = player.PositionAtFrame(frame);
+  musicPosition = {MusicOrderOf(position), MusicRowOf(position)};
+  ShowClock = double(FrameClock(frame)) * kShowClockUnit;
+}
+
 void RunActiveParts(std::span<const TimelineEntry> timeline) {
   for (const TimelineEntry& entry : timeline) {
     if (IsActive(entry, musicPosition.order, musicPosition.row)) entry.routine();
@@ -26,10 +39,11 @@ ShowTurn ShowLoop::Turn() {
   if (keyWaiting_()) return ShowTurn::kEnded;
   if (const auto& idle = player_.IdleRoutine()) idle();
   // The clock decides first: position and ShowClock stay those of the last drawn
-  // frame until the next one is due.
+  // frame until the next one is due. That frame is then drawn at its own time, a
+  // little before or after the audible clock gets there, exactly as recorded.
   lastClock_ = player_.Clock();
   if (!frames_.FrameDue(lastClock_)) return ShowTurn::kWaiting;
-  ReadMusic(player_);
+  ReadFrameMusic(player_, frames_.NextFrame() - 1);
   RunActiveParts(timeline_);
   console_.Present();
   return quitRequested == 1 ? ShowTurn::kEnded : ShowTurn::kDrawn;

@@ -1,9 +1,10 @@
 // run_show.h - the show's heartbeat, one turn of the main loop at a time.
 //
-// A turn: stop if a key is waiting; give the player its idle call; read the music
-// position (row first, then order) and the clock; when the show frame clock says a
-// new frame is due, call every timeline row active there, in table order, present,
-// and stop if the last row asked to. A turn with no frame due draws and presents
+// A turn: stop if a key is waiting; give the player its idle call; read the clock;
+// when the show frame clock says frame k is due, take the music position at k's
+// time and the show clock k/60 s (ReadFrameMusic: the window draws what a recording
+// draws), call every timeline row active there, in table order, present, and stop
+// if the last row asked to. A turn with no frame due draws and presents
 // nothing: the display keeps the last picture, and the caller may wait for
 // SecondsToNextFrame() before the next turn.
 //
@@ -28,6 +29,12 @@ constexpr double kShowClockUnit = 1.0 / kMusicClockOne;
 
 // Sets musicPosition (two queries, row first) and ShowClock from the player.
 void ReadMusic(MusicPlayer& player);
+// The clock at the start of show frame `frame`, k/60 s, in the player's units (the
+// offline player's clock there, whatever its rate, as long as 60 divides it).
+int32_t FrameClock(int64_t frame);
+// Sets musicPosition and ShowClock to those of show frame `frame`: what a recording
+// draws that frame with.
+void ReadFrameMusic(MusicPlayer& player, int64_t frame);
 // Calls the routine of every row active at musicPosition, in table order.
 void RunActiveParts(std::span<const TimelineEntry> timeline);
 

@@ -96,6 +96,10 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
 
   uint32_t Position() override { return stream_ ? stream_->PositionAt(firstSample_ + Audible()) : 0; }
   int32_t Clock() override { return stream_ ? stream_->ClockAt(firstSample_ + Audible()) : 0; }
+  // The queue runs seconds ahead of the speaker: a frame's music is long rendered.
+  uint32_t PositionAtFrame(int64_t frame) override {
+    return stream_ ? stream_->PositionOf(stream_->FrameStart(frame)) : 0;
+  }
 
   void Stop() override {
     if (!device_) return;

@@ -34,6 +34,9 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
 
   uint32_t Position() override { return stream_ ? stream_->PositionAt(stream_->rendered()) : 0; }
   int32_t Clock() override { return stream_ ? stream_->ClockAt(stream_->rendered()) : 0; }
+  uint32_t PositionAtFrame(int64_t frame) override {
+    return stream_ ? stream_->PositionOf(stream_->FrameStart(frame)) : 0;
+  }
   void Stop() override { idleRoutine_ = nullptr; }
 
   void FreeModule(MusicModule& module) override {

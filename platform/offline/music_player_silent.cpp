@@ -29,6 +29,7 @@ class SilentMusicPlayer final : public MusicPlayer {
     stream_ = std::make_unique<MusicStream>(*module.renderer);
     if (!stream_->SkipTo(startPosition_)) return false;
     firstSample_ = stream_->rendered();
+    audible_ = firstSample_;
     start_ = now_();
     playing_ = true;
     idleRoutine_ = [this] { CatchUp(); };
@@ -37,12 +38,22 @@ class SilentMusicPlayer final : public MusicPlayer {
 
   uint32_t Position() override {
     CatchUp();
-    return stream_ ? stream_->PositionAt(stream_->rendered()) : 0;
+    return stream_ ? stream_->PositionAt(audible_) : 0;
   }
 
   int32_t Clock() override {
     CatchUp();
-    return stream_ ? stream_->ClockAt(stream_->rendered()) : 0;
+    return stream_ ? stream_->ClockAt(audible_) : 0;
+  }
+
+  // A frame drawn a little before its time has its music rendered now; the clock
+  // gets there later.
+  uint32_t PositionAtFrame(int64_t frame) override {
+    if (!stream_) return 0;
+    CatchUp();
+    const uint64_t sample = stream_->FrameStart(frame);
+    if (playing_ && sample > stream_->rendered()) stream_->Drop(sample - stream_->rendered());
+    return stream_->PositionOf(sample);
   }
 
   void Stop() override {
@@ -59,7 +70,8 @@ class SilentMusicPlayer final : public MusicPlayer {
   void Close() override {}
 
  private:
-  // Renders up to the sample that the clock says is playing now.
+  // Renders up to the sample that the clock says is playing now (unless a frame drawn
+  // early has had it rendered already).
   void CatchUp() {
     if (!playing_) return;
     const auto elapsed = now_() - start_;
@@ -68,12 +80,14 @@ class SilentMusicPlayer final : public MusicPlayer {
     const uint64_t rate = uint64_t(stream_->rate());
     const uint64_t target = firstSample_ + nanoseconds / kNanosecondsPerSecond * rate +
                             nanoseconds % kNanosecondsPerSecond * rate / kNanosecondsPerSecond;
+    audible_ = std::max(audible_, target);
     if (target > stream_->rendered()) stream_->Drop(target - stream_->rendered());
   }
 
   MusicTimeSource now_;
   uint32_t startPosition_;
   uint64_t firstSample_ = 0;  // where the music was when the clock started
+  uint64_t audible_ = 0;      // the sample the clock says is playing
   MusicSetup setup_;
   std::unique_ptr<MusicStream> stream_;
   std::chrono::nanoseconds start_{};

@@ -102,6 +102,12 @@ class WebAudioMusicPlayer final : public MusicPlayer {
     return stream_ ? stream_->ClockAt(firstSample_ + Heard()) : 0;
   }
 
+  // The queue runs ahead of what is heard: a frame's music is rendered already.
+  uint32_t PositionAtFrame(int64_t frame) override {
+    if (silent_) return silent_->PositionAtFrame(frame);
+    return stream_ ? stream_->PositionOf(stream_->FrameStart(frame)) : 0;
+  }
+
   void Stop() override {
     idleRoutine_ = nullptr;
     if (silent_) silent_->Stop();
