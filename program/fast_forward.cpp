@@ -89,7 +89,10 @@ FastForward::FastForward(MusicPosition start, std::span<const TimelineEntry> tim
   if (!PositionBefore(next_.position, start_)) Finish();
 }
 
-FastForward::~FastForward() { Finish(); }
+FastForward::~FastForward() {
+  if (music_) music_->progress->Done(false);
+  Finish();
+}
 
 FastForward::FrameMusic FastForward::NextFrameMusic() {
   OfflineMusicPlayer& player = *music_->player;

@@ -24,10 +24,10 @@ void FastForwardProgress::Update(double clockSeconds) {
   Show(kPercent * std::clamp(fraction, 0.0, 1.0));
 }
 
-void FastForwardProgress::Done() {
+void FastForwardProgress::Done(bool reached) {
   if (done_) return;
   done_ = true;
-  if (printed_) Show(kPercent);
+  if (printed_ && reached) Show(kPercent);
   if (printed_) std::fputc('\n', stderr);
   std::fflush(stderr);
 }

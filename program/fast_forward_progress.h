@@ -6,7 +6,7 @@
 //
 //   FastForwardProgress progress(start, startSeconds);   // seconds 0: no percentage
 //   each frame drawn unseen: progress.Update(ShowClock);
-//   progress.Done();
+//   progress.Done();   // or Done(false) for a run-up that was ended early
 #pragma once
 
 #include <chrono>
@@ -21,7 +21,8 @@ class FastForwardProgress {
   FastForwardProgress& operator=(const FastForwardProgress&) = delete;
 
   void Update(double clockSeconds);
-  void Done();
+  // Ends the line, at 100% when the start was reached.
+  void Done(bool reached = true);
 
  private:
   using Clock = std::chrono::steady_clock;

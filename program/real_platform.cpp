@@ -3,6 +3,7 @@
 #include "platform/console_input.h"
 #include "platform/display.h"
 #include "platform/music_player.h"
+#include "program/run_up_bar.h"
 #include "program/timeline.h"
 
 ShowPlatform RealPlatform(const CommandLine& line) {
@@ -17,5 +18,8 @@ ShowPlatform RealPlatform(const CommandLine& line) {
   };
   platform.readKey = [] { return ReadKey(); };
   platform.fastForwardTo = line.start;
+  platform.showRunUp = [bar = RunUpBar()](DisplayConsole& console, double fraction) mutable {
+    bar.Show(console, fraction);
+  };
   return platform;
 }

@@ -1,6 +1,8 @@
 #include "program/startup.h"
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "base/fatal.h"
 #include "effects/parts.h"
@@ -18,6 +20,9 @@
 #include "show/timer.h"
 
 namespace {
+
+// Keys and window events are looked at between slices of the run-up this long.
+constexpr auto kRunUpSlice = std::chrono::milliseconds(8);
 
 // The output queue the player keeps filled, and its smallest mixing step, in 1/65536 s.
 constexpr int32_t kMusicBufferLength = 262144;  // 4 s
@@ -128,16 +133,20 @@ class ShowInProgress final : public RunningShow {
     CreateFrames(*console_);
     if (platform.onConsoleReady) platform.onConsoleReady(*console_);
 
-    const int64_t firstFrame = platform.fastForwardTo ? RunFastForward(*platform.fastForwardTo) : 0;
+    const std::optional<int64_t> firstFrame = RunUp(platform);
+    // A key, a closed window or a signal during the run-up ends the program as it
+    // would end the show.
+    if (!firstFrame) return;
     if (!music_.player->Start(*music_.module)) {
       console_.reset();  // so the message lands on the text screen
       Fatal(" playing failed.");
     }
     loop_ = std::make_unique<ShowLoop>(*music_.player, *console_, platform.keyWaiting);
-    loop_->frames().StartAt(firstFrame);
+    loop_->frames().StartAt(*firstFrame);
   }
 
   bool OneFrame() {
+    if (!loop_) return false;
     lastTurn_ = loop_->Turn();
     return lastTurn_ != ShowTurn::kEnded;
   }
@@ -146,6 +155,19 @@ class ShowInProgress final : public RunningShow {
     if (lastTurn_ != ShowTurn::kWaiting) return std::chrono::nanoseconds::zero();
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::duration<double>(loop_->SecondsToNextFrame()));
+  }
+
+  // The frame the show goes on with after the run-up to a later start; none when
+  // the run-up was ended.
+  std::optional<int64_t> RunUp(const ShowPlatform& platform) {
+    if (!platform.fastForwardTo) return 0;
+    if (!platform.showRunUp) return RunFastForward(*platform.fastForwardTo);
+    FastForward run(*platform.fastForwardTo);
+    while (!run.Advance(kRunUpSlice)) {
+      if (platform.keyWaiting && platform.keyWaiting()) return std::nullopt;
+      platform.showRunUp(*console_, run.Fraction());
+    }
+    return run.Frames();
   }
 
   int Finish() {

@@ -40,6 +40,10 @@ struct ShowPlatform {
   // A later start: the show runs unseen from the beginning up to there before the
   // player starts (fast_forward.h). The player itself is made to begin there too.
   std::optional<MusicPosition> fastForwardTo;
+  // Called between slices of that run-up (a few ms each) with how far it is, 0 to 1,
+  // after keyWaiting has been asked: the window draws its progress bar. Empty: the
+  // run-up goes in one go and no key is asked for (offline).
+  std::function<void(DisplayConsole&, double fraction)> showRunUp;
   // RunProgram calls it after a turn that drew nothing, with the music time until the
   // next frame; empty: no waiting (offline, where every turn draws).
   std::function<void(std::chrono::nanoseconds)> waitForFrame;

@@ -1,5 +1,6 @@
 // Keys typed before the show begins (during loading, an Enter after a prompt) do not
-// end it; a key pressed during the show does, at once and with exit status 0. The
+// end it; a key pressed during the show, or during the run-up to a later start, does,
+// at once and with exit status 0. The
 // show runs on a pseudo-terminal, as from a shell, with an invisible window.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -80,6 +81,47 @@ TEST(TypeAhead, KeysBeforeTheShowAreDroppedAndAKeyDuringItEndsIt) {
   if (status == -1) kill(child, SIGKILL), waitpid(child, nullptr, 0);
   close(master);
   EXPECT_EQ(status, 0) << output;
+}
+
+// The run-up to a later start looks at keys and signals between its slices: either
+// ends the program at once, with status 0, instead of the show starting.
+TEST(TypeAhead, AKeyOrSigtermDuringTheRunUpEndsIt) {
+  struct Case {
+    const char* name;
+    bool signal;
+  } cases[] = {{"a key", false}, {"SIGTERM", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      const std::string program = std::string(SHOW_BIN_DIR) + "/show";
+      const std::string data = GeneratedData().string();
+      execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--start", "43:0", "nosound",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::string output;
+    // The progress line comes once the run-up has gone on for half a second.
+    const bool running = ReadUntil(master, output, " running the show unseen", std::chrono::seconds(60));
+    if (!running) kill(child, SIGKILL);
+    ASSERT_TRUE(running) << output;
+    if (c.signal) {
+      kill(child, SIGTERM);
+    } else {
+      ASSERT_EQ(write(master, "q", 1), 1);
+    }
+    const Clock::time_point asked = Clock::now();
+    // Left alone, the show would play on for minutes; the bound only guards a hang.
+    const int status = WaitForExit(child, std::chrono::seconds(10));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+    if (status == -1) kill(child, SIGKILL), waitpid(child, nullptr, 0);
+    close(master);
+    EXPECT_EQ(status, 0) << output;
+    RecordProperty(std::string(c.signal ? "sigterm" : "key") + "_to_exit_ms", int(took.count()));
+  }
 }
 
 }  // namespace
