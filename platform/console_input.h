@@ -17,3 +17,6 @@ int ReadKey();
 // Drops every key already typed or queued in the window, so that keys pressed before
 // the show began (during loading, an Enter after a prompt) do not end it.
 void DiscardWaitingKeys();
+// Keys typed on the terminal from now on are neither echoed nor held for Enter: they
+// wait, unseen, for KeyWaiting and ReadKey (so none land among the loading lines).
+void HideTypedKeys();

@@ -103,6 +103,8 @@ void CheckCombinations(CommandLine& line, bool fpsGiven) {
   } else if (line.start && !line.end && !PositionBefore(*line.start, ShowEndPosition())) {
     line.error = "--start " + PositionText(*line.start) + " lies at or past the end of the show (" +
                  PositionText(ShowEndPosition()) + ")";
+  } else if (!line.start && line.end && !PositionBefore(MusicPosition{}, *line.end)) {
+    line.error = "--end " + PositionText(*line.end) + " leaves nothing to show: the show begins there";
   } else if (!PositionBefore(line.start.value_or(MusicPosition{}), line.end.value_or(ShowEndPosition()))) {
     line.error = "--start must come before --end";
   }

@@ -1,25 +1,36 @@
 #include "program/module_position.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include "base/fatal.h"
+#include "base/asset_path.h"
 #include "platform/music_times.h"
 
 const char* const kModuleName = "data\\module.xm";
 
-double SecondsAtOrFail(MusicTimes& times, const MusicPosition& position) {
+namespace {
+
+constexpr int kFailureStatus = 255;
+
+}  // namespace
+
+double SecondsAtOrFail(MusicTimes& times, const MusicPosition& position, const char* option) {
   const std::optional<double> seconds = times.SecondsAt(position.order, position.row);
-  if (!seconds) {
-    Fatal(std::string(" ") + kModuleName + " has no position " + std::to_string(position.order) + ":" +
-          std::to_string(position.row) + ".");
-  }
-  return *seconds;
+  if (seconds) return *seconds;
+  // A mistake on the command line: said where the other command-line mistakes go,
+  // with the module file as the user's --data names it.
+  const std::string module = ResolveAssetPath(kModuleName).string();
+  std::fflush(stdout);
+  std::fprintf(stderr, "show: %s %u:%u: %s has no such position\n", option, position.order, position.row,
+               module.c_str());
+  std::exit(kFailureStatus);
 }
 
 void CheckModulePositions(const std::optional<MusicPosition>& start, const std::optional<MusicPosition>& end) {
   if (!start && !end) return;
   MusicTimes times;
   if (!times.Load(kModuleName)) return;
-  if (start) SecondsAtOrFail(times, *start);
-  if (end) SecondsAtOrFail(times, *end);
+  if (start) SecondsAtOrFail(times, *start, "--start");
+  if (end) SecondsAtOrFail(times, *end, "--end");
 }

@@ -5,7 +5,7 @@
 // naming it, instead of a silent window or a failed start much later:
 //
 //   MusicTimes times;
-//   if (times.Load(kModuleName)) seconds = SecondsAtOrFail(times, {5, 0});
+//   if (times.Load(kModuleName)) seconds = SecondsAtOrFail(times, {5, 0}, "--start");
 //   CheckModulePositions(line.start, line.end);   // the same, for the real-time show
 #pragma once
 
@@ -19,8 +19,10 @@ class MusicTimes;
 extern const char* const kModuleName;
 
 // Seconds from the song's start to where `position` first plays; a position the
-// module has not ends the program (" data\module.xm has no position 5:200.").
-double SecondsAtOrFail(MusicTimes& times, const MusicPosition& position);
+// module has not ends the program with status 255 and a line on standard error
+// naming the option and the module file ("show: --start 5:200: data/module.xm has
+// no such position").
+double SecondsAtOrFail(MusicTimes& times, const MusicPosition& position, const char* option);
 
 // SecondsAtOrFail for whichever of the two is given. A module that does not load is
 // left to the start-up to report, in its own words.

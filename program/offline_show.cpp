@@ -29,9 +29,9 @@ OfflineShow::OfflineShow(int framesPerSecond, bool keepSound, std::optional<Musi
   if (!times.Load(kModuleName)) return;
   const double song = times.DurationSeconds();
   lastSeconds_ = song + kSongSlackSeconds;
-  startSeconds_ = start ? SecondsAtOrFail(times, start_) : 0.0;
+  startSeconds_ = start ? SecondsAtOrFail(times, start_, "--start") : 0.0;
   if (end) {
-    endSeconds_ = SecondsAtOrFail(times, end_);
+    endSeconds_ = SecondsAtOrFail(times, end_, "--end");
   } else {
     // Someone else's module may stop short of the show's end: then its song ends it.
     endSeconds_ = times.SecondsAt(end_.order, end_.row).value_or(song);

@@ -106,6 +106,9 @@ class Progress {
     frames_ = frame.index + 1;
     fraction_ = show_.Fraction(frame.clock);
     const Clock::time_point now = Clock::now();
+    // The run-up to a later start is over by the first frame: the rate counts the
+    // range's frames from there.
+    if (frame.index == 0) started_ = now;
     if (frame.index != 0 && now - shown_ < kProgressInterval) return;
     shown_ = now;
     Show(now, false);

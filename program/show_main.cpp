@@ -4,6 +4,7 @@
 
 #include "base/asset_path.h"
 #include "base/standard_output.h"
+#include "platform/console_input.h"
 #include "platform/display.h"
 #include "program/command_line.h"
 #include "program/data_location.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   if (line.timedemo) return ResultStatus(RunTimedemo(line), "the timedemo table");
   CheckModulePositions(line.start, line.end);
   SetWindowFullscreen(line.fullscreen);
+  HideTypedKeys();
   ShowPlatform platform = RealPlatform(line);
   // Between frames the loop sleeps instead of spinning; a display with vsync has
   // already held it in the present.

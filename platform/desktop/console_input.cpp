@@ -9,6 +9,8 @@ bool KeyWaiting() { return WindowKeyWaiting() || TerminalKeyWaiting(STDIN_FILENO
 
 int ReadKey() { return TerminalReadKey(STDIN_FILENO); }
 
+void HideTypedKeys() { TerminalKeyMode(STDIN_FILENO); }
+
 void DiscardWaitingKeys() {
   DiscardWindowKeys();
   TerminalDiscardInput(STDIN_FILENO);

@@ -73,6 +73,12 @@ bool EnterKeyMode(int fd) {
   return true;
 }
 
+}  // namespace
+
+void TerminalKeyMode(int fd) { EnterKeyMode(fd); }
+
+namespace {
+
 bool ReadyWithin(int fd, int milliseconds) {
   pollfd ready{fd, POLLIN, 0};
   int result;

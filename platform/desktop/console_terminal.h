@@ -16,6 +16,10 @@ bool TerminalKeyWaiting(int fd);
 // remaining bytes are read too; kNoKey (-1) at end of input or on a read error.
 int TerminalReadKey(int fd);
 
+// Puts terminal fd in key mode now rather than when first asked; nothing for a
+// descriptor that is not a terminal.
+void TerminalKeyMode(int fd);
+
 // Drops whatever was typed on terminal fd and not read yet, a half-typed line included.
 void TerminalDiscardInput(int fd);
 

@@ -20,3 +20,6 @@ int ReadKey() { return kNoKey; }
 
 // The page counts only keys pressed while the show plays.
 void DiscardWaitingKeys() {}
+
+// No terminal echoes anything on the page.
+void HideTypedKeys() {}

@@ -136,10 +136,11 @@ TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
       {"after the show", Record("out", Range("5:0", "45:0")), "--end cannot be after 44:1"},
       {"not a position", Record("out", Range("5", "6:0")), "--start needs ORDER:ROW"},
       {"too large", Record("out", Range("5:0", "6:256")), "--end needs ORDER:ROW"},
-      {"no such row", Record("out", Range("5:200", "6:0")), " data\\module.xm has no position 5:200."},
+      {"no such row", Record("out", Range("5:200", "6:0")), "show: --start 5:200: "},
       {"no fps", {"--record", "out", "--fps", "0"}, "--fps needs a whole number from 1 to 1000"},
       {"fps alone", {"--fps", "30"}, "--fps goes with --record"},
-      {"no such row, in a window", {"--start", "5:200"}, " data\\module.xm has no position 5:200."},
+      {"no such row, in a window", {"--start", "5:200"}, "show: --start 5:200: "},
+      {"an end with nothing before it", {"--end", "0:0"}, "--end 0:0 leaves nothing to show: the show begins there"},
       {"both", {"--record", "out", "--timedemo"}, "--record and --timedemo cannot be combined"},
       {"no name", {"--record"}, "--record needs a video file or a folder"},
       {"next option as the name", {"--record", "--fps", "30"}, "--record needs a video file or a folder"},
@@ -157,6 +158,12 @@ TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
   EXPECT_EQ(ReadText(keep), "k");
   EXPECT_FALSE(fs::exists(dir_.Path() / "out"));
   EXPECT_FALSE(fs::exists(dir_.Path() / "--fps"));
+  // A position the module lacks is a mistake on the command line: said on standard
+  // error, with the module file under the folder --data named.
+  const ShowRun lacking = Run({"--end", "10:70"});
+  EXPECT_EQ(lacking.status, 255);
+  EXPECT_EQ(lacking.errors,
+            "show: --end 10:70: " + (GeneratedData() / "module.xm").string() + " has no such position\n");
 }
 
 // Display arguments the show cannot use are named on standard error, and the show

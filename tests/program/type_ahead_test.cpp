@@ -66,6 +66,11 @@ TEST(TypeAhead, KeysBeforeTheShowAreDroppedAndAKeyDuringItEndsIt) {
   ASSERT_EQ(write(master, "x\r", 2), 2);  // a key and an Enter, typed while it loads
 
   std::string output;
+  // More keys while it loads: they must not show among the loading lines either.
+  const bool loading = ReadUntil(master, output, " loading meshes", std::chrono::seconds(60));
+  if (!loading) kill(child, SIGKILL);
+  ASSERT_TRUE(loading) << output;
+  ASSERT_EQ(write(master, "y\r", 2), 2);
   const bool started = ReadUntil(master, output, " loading player & module  done.", std::chrono::seconds(60));
   if (!started) kill(child, SIGKILL);
   ASSERT_TRUE(started) << output;
@@ -81,15 +86,20 @@ TEST(TypeAhead, KeysBeforeTheShowAreDroppedAndAKeyDuringItEndsIt) {
   if (status == -1) kill(child, SIGKILL), waitpid(child, nullptr, 0);
   close(master);
   EXPECT_EQ(status, 0) << output;
+  // An echoed key would stand on a line of its own: "y" and the Enter's new line.
+  EXPECT_EQ(output.find("y\r\n", output.find(" loading meshes")), std::string::npos) << output;
 }
 
 // The run-up to a later start looks at keys and signals between its slices: either
-// ends the program at once, with status 0, instead of the show starting.
+// ends the program at once instead of the show starting. A key ends it as it ends
+// the show, with status 0; SIGTERM ends it by the signal, once the terminal (in key
+// mode since loading) has its modes back.
 TEST(TypeAhead, AKeyOrSigtermDuringTheRunUpEndsIt) {
   struct Case {
     const char* name;
     bool signal;
-  } cases[] = {{"a key", false}, {"SIGTERM", true}};
+    int status;
+  } cases[] = {{"a key", false, 0}, {"SIGTERM", true, 128 + SIGTERM}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int master = -1;
@@ -104,10 +114,11 @@ TEST(TypeAhead, AKeyOrSigtermDuringTheRunUpEndsIt) {
       _exit(127);
     }
     std::string output;
-    // The progress line comes once the run-up has gone on for half a second.
-    const bool running = ReadUntil(master, output, " running the show unseen", std::chrono::seconds(60));
-    if (!running) kill(child, SIGKILL);
-    ASSERT_TRUE(running) << output;
+    const bool loaded = ReadUntil(master, output, " loading player & module  done.", std::chrono::seconds(60));
+    if (!loaded) kill(child, SIGKILL);
+    ASSERT_TRUE(loaded) << output;
+    // Past the window's opening, into the run-up (about a second of work to 43:0).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     if (c.signal) {
       kill(child, SIGTERM);
     } else {
@@ -119,7 +130,7 @@ TEST(TypeAhead, AKeyOrSigtermDuringTheRunUpEndsIt) {
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
     if (status == -1) kill(child, SIGKILL), waitpid(child, nullptr, 0);
     close(master);
-    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(status, c.status) << output;
     RecordProperty(std::string(c.signal ? "sigterm" : "key") + "_to_exit_ms", int(took.count()));
   }
 }
