@@ -123,7 +123,7 @@ void StartAfresh() {
 
 class ShowInProgress final : public RunningShow {
  public:
-  ShowInProgress(int argc, const char* const* argv, const ShowPlatform& platform) {
+  ShowInProgress(int argc, const char* const* argv, const ShowPlatform& platform) : platform_(platform) {
     StartAfresh();
     Greet();
     LoadAssets();
@@ -133,23 +133,24 @@ class ShowInProgress final : public RunningShow {
     CreateFrames(*console_);
     if (platform.onConsoleReady) platform.onConsoleReady(*console_);
 
-    const std::optional<int64_t> firstFrame = RunUp(platform);
-    // A key, a closed window or a signal during the run-up ends the program as it
-    // would end the show.
-    if (!firstFrame) return;
-    if (!music_.player->Start(*music_.module)) {
-      console_.reset();  // so the message lands on the text screen
-      Fatal(" playing failed.");
+    if (!platform.fastForwardTo) {
+      StartPlaying(0);
+    } else if (!platform.showRunUp) {
+      StartPlaying(RunFastForward(*platform.fastForwardTo));
+    } else {
+      // In slices, one per turn, so that the window or the page stays alive.
+      runUp_ = std::make_unique<FastForward>(*platform.fastForwardTo);
     }
-    loop_ = std::make_unique<ShowLoop>(*music_.player, *console_, platform.keyWaiting);
-    loop_->frames().StartAt(*firstFrame);
   }
 
   bool OneFrame() {
+    if (runUp_) return RunUpSlice();
     if (!loop_) return false;
     lastTurn_ = loop_->Turn();
     return lastTurn_ != ShowTurn::kEnded;
   }
+
+  bool RunningUp() const { return runUp_ != nullptr; }
 
   std::chrono::nanoseconds TimeToNextFrame() const override {
     if (lastTurn_ != ShowTurn::kWaiting) return std::chrono::nanoseconds::zero();
@@ -157,20 +158,34 @@ class ShowInProgress final : public RunningShow {
         std::chrono::duration<double>(loop_->SecondsToNextFrame()));
   }
 
-  // The frame the show goes on with after the run-up to a later start; none when
-  // the run-up was ended.
-  std::optional<int64_t> RunUp(const ShowPlatform& platform) {
-    if (!platform.fastForwardTo) return 0;
-    if (!platform.showRunUp) return RunFastForward(*platform.fastForwardTo);
-    FastForward run(*platform.fastForwardTo);
-    while (!run.Advance(kRunUpSlice)) {
-      if (platform.keyWaiting && platform.keyWaiting()) return std::nullopt;
-      platform.showRunUp(*console_, run.Fraction());
+  void StartPlaying(int64_t firstFrame) {
+    if (!music_.player->Start(*music_.module)) {
+      console_.reset();  // so the message lands on the text screen
+      Fatal(" playing failed.");
     }
-    return run.Frames();
+    loop_ = std::make_unique<ShowLoop>(*music_.player, *console_, platform_.keyWaiting);
+    loop_->frames().StartAt(firstFrame);
+  }
+
+  // One slice of the run-up to a later start. A key, a closed window or a signal
+  // ends the program as it would end the show: false.
+  bool RunUpSlice() {
+    if (platform_.keyWaiting && platform_.keyWaiting()) {
+      runUp_.reset();
+      return false;
+    }
+    if (!runUp_->Advance(kRunUpSlice)) {
+      platform_.showRunUp(*console_, runUp_->Fraction());
+      return true;
+    }
+    const int64_t firstFrame = runUp_->Frames();
+    runUp_.reset();
+    StartPlaying(firstFrame);
+    return true;
   }
 
   int Finish() {
+    runUp_.reset();
     loop_.reset();
     music_.player->Stop();
     music_.player->FreeModule(*music_.module);
@@ -181,8 +196,10 @@ class ShowInProgress final : public RunningShow {
   }
 
  private:
+  const ShowPlatform& platform_;
   Music music_;
   std::unique_ptr<DisplayConsole> console_;
+  std::unique_ptr<FastForward> runUp_;
   std::unique_ptr<ShowLoop> loop_;
   ShowTurn lastTurn_ = ShowTurn::kDrawn;
 };
@@ -194,6 +211,8 @@ std::unique_ptr<RunningShow> BeginShow(int argc, const char* const* argv, const 
 }
 
 bool ShowOneFrame(RunningShow& show) { return static_cast<ShowInProgress&>(show).OneFrame(); }
+
+bool ShowRunningUp(const RunningShow& show) { return static_cast<const ShowInProgress&>(show).RunningUp(); }
 
 int FinishShow(std::unique_ptr<RunningShow> show) { return static_cast<ShowInProgress&>(*show).Finish(); }
 

@@ -14,7 +14,8 @@
 //   while (ShowOneFrame(*show)) platform.waitForFrame(show->TimeToNextFrame());
 //   return FinishShow(std::move(show));                                  // shutdown: 0
 //
-// ShowOneFrame is one turn of the main loop (run_show.h): it draws and presents a
+// ShowOneFrame is one turn of the main loop (run_show.h), or, while the show runs
+// unseen up to a later start, one slice of that run-up; it draws and presents a
 // frame when one is due on the show frame clock and otherwise only tests the keys
 // and gives the player its idle call; false once a key or the last timeline row has
 // ended the show. Every failure on the way exits 255 with its message.
@@ -40,9 +41,10 @@ struct ShowPlatform {
   // A later start: the show runs unseen from the beginning up to there before the
   // player starts (fast_forward.h). The player itself is made to begin there too.
   std::optional<MusicPosition> fastForwardTo;
-  // Called between slices of that run-up (a few ms each) with how far it is, 0 to 1,
-  // after keyWaiting has been asked: the window draws its progress bar. Empty: the
-  // run-up goes in one go and no key is asked for (offline).
+  // When set, that run-up goes one slice of a few ms per ShowOneFrame turn, after
+  // keyWaiting has been asked (a key ends it as it ends the show), and this is called
+  // after each slice with how far it is, 0 to 1: the window draws its progress bar.
+  // Empty: the run-up goes in one go within BeginShow (offline).
   std::function<void(DisplayConsole&, double fraction)> showRunUp;
   // RunProgram calls it after a turn that drew nothing, with the music time until the
   // next frame; empty: no waiting (offline, where every turn draws).
@@ -60,6 +62,9 @@ class RunningShow {
 // FORMAT); options beginning with "--" have been taken out already.
 std::unique_ptr<RunningShow> BeginShow(int argc, const char* const* argv, const ShowPlatform& platform);
 bool ShowOneFrame(RunningShow& show);
+// True while the turns go to the run-up to a later start (a window or page host
+// calls ShowOneFrame as usual; it draws the progress bar, and no show frame).
+bool ShowRunningUp(const RunningShow& show);
 int FinishShow(std::unique_ptr<RunningShow> show);
 
 int RunProgram(int argc, const char* const* argv, const ShowPlatform& platform);
