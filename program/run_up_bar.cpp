@@ -19,7 +19,7 @@ constexpr uint32_t kFrameColour = 0x606060;
 constexpr uint32_t kDoneColour = 0xC0C0C0;
 
 // The surface as the run-up left it, while the bar is on show.
-std::array<uint32_t, kFramePixels> kept;
+std::array<uint32_t, kFramePixels> keptSurface;
 
 void FillRectangle(uint32_t* pixels, int left, int top, int width, int height, uint32_t colour) {
   for (int y = top; y < top + height; ++y) std::fill_n(pixels + y * kFrameWidth + left, width, colour);
@@ -33,7 +33,7 @@ void RunUpBar::Show(DisplayConsole& console, double fraction) {
   shown_ = now;
   uint32_t* surface = console.Lock();
   if (!surface) return;
-  std::copy_n(surface, kFramePixels, kept.begin());
+  std::copy_n(surface, kFramePixels, keptSurface.begin());
   std::fill_n(surface, kFramePixels, 0);
   // A one-pixel outline and, inside it, the share done.
   FillRectangle(surface, kBarLeft - 2, kBarTop - 2, kBarWidth + 4, kBarHeight + 4, kFrameColour);
@@ -41,5 +41,5 @@ void RunUpBar::Show(DisplayConsole& console, double fraction) {
   const int done = int(std::clamp(fraction, 0.0, 1.0) * kBarWidth);
   FillRectangle(surface, kBarLeft, kBarTop, done, kBarHeight, kDoneColour);
   console.Present();
-  std::copy_n(kept.begin(), kFramePixels, surface);
+  std::copy_n(keptSurface.begin(), kFramePixels, surface);
 }
