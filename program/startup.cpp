@@ -181,7 +181,9 @@ class ShowInProgress final : public RunningShow {
     const int64_t firstFrame = runUp_->Frames();
     runUp_.reset();
     StartPlaying(firstFrame);
-    return true;
+    // The same turn draws the first frame, so that a turn that drew nothing is one
+    // that waits for the music, as TimeToNextFrame tells.
+    return OneFrame();
   }
 
   int Finish() {
