@@ -99,11 +99,9 @@ int show_finish() {
   return FinishShow(std::move(session.show));
 }
 
-// 1 when the last show_frame drew a new frame, 0 when none was due yet.
-int show_drew() {
-  if (!session.show || ShowRunningUp(*session.show)) return 0;
-  return session.show->TimeToNextFrame().count() == 0 ? 1 : 0;
-}
+// 1 when the last show_frame drew a new frame; 0 when none was due yet, during the
+// run-up to a later start, and for a turn a key ended.
+int show_drew() { return session.show && ShowDrewFrame(*session.show) ? 1 : 0; }
 
 // Where the last frame was drawn: order in bits 16-23, row in bits 8-15, and its clock.
 uint32_t show_position() { return PackMusicPosition(musicPosition.order, musicPosition.row); }

@@ -150,7 +150,7 @@ class ShowInProgress final : public RunningShow {
     return lastTurn_ != ShowTurn::kEnded;
   }
 
-  bool RunningUp() const { return runUp_ != nullptr; }
+  bool DrewFrame() const { return !runUp_ && loop_ && lastTurn_ == ShowTurn::kDrawn; }
 
   std::chrono::nanoseconds TimeToNextFrame() const override {
     if (lastTurn_ != ShowTurn::kWaiting) return std::chrono::nanoseconds::zero();
@@ -214,7 +214,7 @@ std::unique_ptr<RunningShow> BeginShow(int argc, const char* const* argv, const 
 
 bool ShowOneFrame(RunningShow& show) { return static_cast<ShowInProgress&>(show).OneFrame(); }
 
-bool ShowRunningUp(const RunningShow& show) { return static_cast<const ShowInProgress&>(show).RunningUp(); }
+bool ShowDrewFrame(const RunningShow& show) { return static_cast<const ShowInProgress&>(show).DrewFrame(); }
 
 int FinishShow(std::unique_ptr<RunningShow> show) { return static_cast<ShowInProgress&>(*show).Finish(); }
 

@@ -62,9 +62,9 @@ class RunningShow {
 // FORMAT); options beginning with "--" have been taken out already.
 std::unique_ptr<RunningShow> BeginShow(int argc, const char* const* argv, const ShowPlatform& platform);
 bool ShowOneFrame(RunningShow& show);
-// True while the turns go to the run-up to a later start (a window or page host
-// calls ShowOneFrame as usual; it draws the progress bar, and no show frame).
-bool ShowRunningUp(const RunningShow& show);
+// True when the last ShowOneFrame drew and presented a show frame: not a slice of
+// the run-up to a later start, a turn that waited, or one a key ended.
+bool ShowDrewFrame(const RunningShow& show);
 int FinishShow(std::unique_ptr<RunningShow> show);
 
 int RunProgram(int argc, const char* const* argv, const ShowPlatform& platform);

@@ -36,9 +36,16 @@
   function print(text) {
     // The runtime's own note after exit() is not the show's to print.
     if (text.startsWith('program exited (with status')) return;
+    text = lastRewrite(text);
     terminal.textContent += text + '\n';
     terminal.scrollTop = terminal.scrollHeight;
     if (text.trim()) lastLine = text.trim();
+  }
+
+  // A line the show rewrote in place (a progress line, carriage return after carriage
+  // return) arrives whole once it ends: only its last state is worth a line here.
+  function lastRewrite(text) {
+    return text.slice(text.lastIndexOf('\r') + 1);
   }
 
   function fail(text) {

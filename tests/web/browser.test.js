@@ -150,6 +150,44 @@ test('the page draws on the animation frames while the music plays, with the des
 const playing = () => window.show.state === 'playing' && window.show.frames > 0;
 const state = () => window.show.state;
 
+// The run-up to a later start goes in slices over the animation frames, the progress
+// bar on the canvas, and a key ends it before any show frame.
+test('the run-up to ?start=43:0 keeps the page alive, and a key ends it', async () => {
+  const watchTasks = () => {
+    window.longestTask = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longestTask = Math.max(window.longestTask, entry.duration);
+    }).observe({ type: 'longtask', buffered: true });
+  };
+  const whole = await engine.browser.newPage();
+  await whole.evaluateOnNewDocument(watchTasks);
+  await whole.goto(`${address}?nosound&start=43:0`);
+  const started = () => window.show.state === 'playing' || window.show.state === 'failed';
+  await whole.waitForFunction(started, { timeout: 60000, polling: 100 });
+  const began = await whole.evaluate(() => performance.now());
+  await whole.waitForFunction(() => window.show.frames > 0 || window.show.state !== 'playing', { timeout: 120000, polling: 100 });
+  const { state: ended, ranUp, longest } = await whole.evaluate((t) => ({
+    state: window.show.state, ranUp: performance.now() - t, longest: window.longestTask,
+  }), began);
+  assert.strictEqual(ended, 'playing');
+  // Long tasks are those over 50 ms; 0 means there was none.
+  console.log(`chromium: run-up to 43:0 took ${(ranUp / 1000).toFixed(2)} s; longest task ${longest.toFixed(0)} ms`);
+  await whole.close();
+
+  const page = await openPage('?nosound&start=43:0');
+  await page.waitFor(started, 60);
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.strictEqual(await page.evaluate(() => window.show.frames), 0, 'the run-up was over before the key');
+  await page.key('x');
+  await page.waitFor(() => window.show.state === 'ended', 5);
+  assert.strictEqual(await page.evaluate(() => window.show.frames), 0);
+  // The progress line stands on a line of its own, without the states it went through.
+  const text = await page.evaluate(() => document.getElementById('terminal').textContent);
+  assert.ok(!text.includes('\r'), text);
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
 test('modifier keys, keys with Alt, Ctrl or Meta, and Escape in fullscreen leave the show playing; another key ends it', async () => {
   const page = await openPage('?nosound');
   await page.waitFor(playing, 60);
