@@ -26,7 +26,11 @@ const char* const kShowUsage =
     "                      or .mkv is a video made by ffmpeg (H.264 at 1280x960, AAC sound);\n"
     "                      any other OUT is a folder, created if missing and refused if not\n"
     "                      empty, that receives numbered PNG frames and music.wav. Pictures\n"
-    "                      are as the window shows them: add 320 240 DIRECT for true colour\n"
+    "                      are as the window shows them: add 320 240 DIRECT for true colour.\n"
+    "                      A video is made under a hidden temporary name in its folder and\n"
+    "                      gets its name only when whole; an existing video is refused\n"
+    "  --overwrite         let --record replace an existing video file of that name (only\n"
+    "                      once the new one is whole)\n"
     "  --fps N             frames per second of music for --record (default 60, at most 1000).\n"
     "                      The show is always drawn at 60 frames a second of music, as its\n"
     "                      scenes were made for; N picks the frame due at each output time\n"
@@ -98,6 +102,8 @@ void CheckCombinations(CommandLine& line, bool fpsGiven) {
     line.error = "--record and --timedemo cannot be combined";
   } else if (fpsGiven && !line.recordTo) {
     line.error = "--fps goes with --record";
+  } else if (line.overwrite && !line.recordTo) {
+    line.error = "--overwrite goes with --record";
   } else if (line.end && PositionBefore(ShowEndPosition(), *line.end)) {
     line.error = "--end cannot be after " + PositionText(ShowEndPosition()) + ", where the show ends";
   } else if (line.start && !line.end && !PositionBefore(*line.start, ShowEndPosition())) {
@@ -135,6 +141,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.help = true;
     } else if (argument == "--version") {
       line.version = true;
+    } else if (argument == "--overwrite") {
+      line.overwrite = true;
     } else if (argument == "--timedemo") {
       line.timedemo = true;
     } else if (argument == "--fullscreen" || argument == "--window") {
@@ -142,6 +150,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (argument == "--data") {
       const char* value = TakeValue(argc, argv, i, "a folder", line);
       if (!value) return line;
+      if (*value == '\0') {
+        line.error = "--data needs a folder";
+        return line;
+      }
       line.dataDir = value;
     } else if (argument == "--record") {
       const char* value = TakeValue(argc, argv, i, "a video file or a folder", line);

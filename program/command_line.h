@@ -20,6 +20,7 @@ struct CommandLine {
   bool version = false;
   std::optional<std::string> dataDir;
   std::optional<std::string> recordTo;  // a .mp4/.mkv video, or a folder of frames
+  bool overwrite = false;               // --record may replace an existing video
   int fps = kDefaultRecordFps;
   bool timedemo = false;
   bool fullscreen = false;  // --fullscreen; --window (the default) sets it back

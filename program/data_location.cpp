@@ -2,9 +2,19 @@
 
 #include <system_error>
 
+#include "base/fatal.h"
+
 std::filesystem::path FindDataFolder(const std::optional<std::string>& chosen) {
-  if (chosen) return *chosen;
   std::error_code error;
+  if (chosen) {
+    // Named here, since the loaders would name only the first file they missed.
+    const std::filesystem::file_status status = std::filesystem::status(*chosen, error);
+    if (!std::filesystem::exists(status)) Fatal(" cannot read the show's files from [" + *chosen + "]: no such folder.");
+    if (!std::filesystem::is_directory(status)) {
+      Fatal(" cannot read the show's files from [" + *chosen + "]: it is not a folder.");
+    }
+    return *chosen;
+  }
   const std::filesystem::path here = "data";
   if (std::filesystem::is_directory(here, error)) return here;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);

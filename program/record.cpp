@@ -1,10 +1,15 @@
 #include "program/record.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -36,10 +41,20 @@ std::string WithPath(std::string_view text, const std::filesystem::path& path) {
 
 [[noreturn]] void Fail(std::string_view text, const std::filesystem::path& path) { Fatal(WithPath(text, path)); }
 
-// Ctrl-C or SIGTERM while frames are being written: the frame in hand is finished,
-// then the recording stops the way a failed write does, leaving only whole files.
-// Before the first frame nothing is written yet, and the signals keep their usual
-// effect.
+// A signal that would end the program while frames are being written (Ctrl-C, a
+// closed terminal, kill, a broken pipe on standard error, ...): the frame in hand is
+// finished, then the recording stops the way a failed write does, leaving only whole
+// files. Before the first frame nothing is written yet, and the signals keep their
+// usual effect.
+struct StopSignal {
+  int number;
+  const char* name;
+};
+constexpr StopSignal kStopSignals[] = {{SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"},
+                                       {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"}, {SIGTERM, "SIGTERM"},
+                                       {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}};
+constexpr size_t kStopSignalCount = std::size(kStopSignals);
+
 volatile std::sig_atomic_t stopSignal = 0;
 
 void NoteStopSignal(int signal) { stopSignal = signal; }
@@ -51,25 +66,25 @@ class StopSignals {
     struct sigaction action {};
     action.sa_handler = &NoteStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousInterrupt_);
-    sigaction(SIGTERM, &action, &previousTerminate_);
+    for (size_t i = 0; i < kStopSignalCount; ++i) sigaction(kStopSignals[i].number, &action, &previous_[i]);
   }
   ~StopSignals() {
-    sigaction(SIGINT, &previousInterrupt_, nullptr);
-    sigaction(SIGTERM, &previousTerminate_, nullptr);
+    for (size_t i = 0; i < kStopSignalCount; ++i) sigaction(kStopSignals[i].number, &previous_[i], nullptr);
   }
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
-  // "SIGINT" or "SIGTERM" once one came, empty before.
+  // The name of the last signal that came ("SIGHUP"), empty before one came.
   static std::string Caught() {
-    if (stopSignal == 0) return {};
-    return stopSignal == SIGINT ? "SIGINT" : "SIGTERM";
+    const int caught = stopSignal;
+    for (const StopSignal& signal : kStopSignals) {
+      if (signal.number == caught) return signal.name;
+    }
+    return {};
   }
 
  private:
-  struct sigaction previousInterrupt_ {};
-  struct sigaction previousTerminate_ {};
+  struct sigaction previous_[kStopSignalCount] {};
 };
 
 // A folder to record into: made when missing, refused when it holds anything.
@@ -180,8 +195,8 @@ int RecordToFolder(const CommandLine& line, const std::filesystem::path& folder)
   };
   hooks.onFrame = [&](const OfflineFrame& frame) {
     if (frame.index == 0) {
-      if (!wav.Open(soundPath, show.SampleRate(), show.Channels())) stop(WithPath(" could not write {}.", soundPath));
       signals.emplace();
+      if (!wav.Open(soundPath, show.SampleRate(), show.Channels())) stop(WithPath(" could not write {}.", soundPath));
     }
     stopWhenSignalled();
     const std::filesystem::path path = FramePath(folder, frame.index);
@@ -201,23 +216,43 @@ int RecordToFolder(const CommandLine& line, const std::filesystem::path& folder)
   return 0;
 }
 
+// The folder a video is made in must take new files before the show loads: a video
+// is written under a temporary name beside its own and renamed when whole.
+void CheckVideoFolder(const std::filesystem::path& video) {
+  const std::filesystem::path folder = video.has_parent_path() ? video.parent_path() : ".";
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(folder, error);
+  if (!std::filesystem::exists(status)) Fail(" cannot record {}: its folder does not exist.", video);
+  if (!std::filesystem::is_directory(status)) Fail(" cannot record {}: its folder is not a folder.", video);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    Fail(" cannot record {}: its folder cannot be written to (" + std::string(std::strerror(errno)) + ").", video);
+  }
+}
+
 int RecordToVideo(const CommandLine& line, const std::filesystem::path& video) {
   const std::optional<std::filesystem::path> ffmpeg = FindFfmpeg();
-  if (!ffmpeg) Fail(" cannot record {}: ffmpeg was not found on PATH.", video);
+  if (!ffmpeg) Fail(" cannot record {}: " + std::string(kNoVideoEncoder) + ".", video);
   std::error_code error;
-  if (std::filesystem::is_directory(video, error)) {
+  const std::filesystem::file_status existing = std::filesystem::symlink_status(video, error);
+  if (std::filesystem::is_directory(std::filesystem::status(video, error))) {
     Fail(" cannot record to {}: it is a folder.", video);
   }
+  if (std::filesystem::exists(existing) && !line.overwrite) {
+    Fail(" cannot record to {}: the file exists (--overwrite replaces it).", video);
+  }
+  CheckVideoFolder(video);
   OfflineShow show(line.fps, true, line.start, line.end);
   Progress progress(show);
   std::unique_ptr<VideoEncoder> encoder;
   std::optional<StopSignals> signals;
+  auto stopped = [&](const std::string& caught) {
+    encoder->Abandon();
+    std::fputc('\n', stderr);  // past the progress line
+    Fail(" recording stopped by " + caught + ": {} was not made; the unfinished video was removed.", video);
+  };
   auto stopWhenSignalled = [&] {
     const std::string caught = StopSignals::Caught();
-    if (caught.empty() || !encoder) return;
-    const std::string removed = encoder->Abandon();
-    std::fputc('\n', stderr);  // past the progress line
-    Fail(" recording stopped by " + caught + ": {} was not finished" + removed + ".", video);
+    if (!caught.empty() && encoder) stopped(caught);
   };
   std::vector<int16_t> early;  // sound before the first frame, when ffmpeg is not running yet
   OfflineHooks hooks;
@@ -231,9 +266,9 @@ int RecordToVideo(const CommandLine& line, const std::filesystem::path& video) {
   };
   hooks.onFrame = [&](const OfflineFrame& frame) {
     if (!encoder) {
+      signals.emplace();
       encoder = std::make_unique<VideoEncoder>(*ffmpeg, video, line.fps, show.SampleRate(), show.Channels());
       encoder->AddSound(early);
-      signals.emplace();
     }
     stopWhenSignalled();
     encoder->AddFrame(frame.pixels);
@@ -243,7 +278,17 @@ int RecordToVideo(const CommandLine& line, const std::filesystem::path& video) {
   if (status != 0) return status;
   if (!encoder) Fail(" no frames to record into {}.", video);
   const std::string failure = encoder->Finish();
-  if (!failure.empty()) Fail(" could not make {}: " + failure + ".", video);
+  if (!failure.empty()) {
+    std::fputc('\n', stderr);
+    Fail(" could not make {}: " + failure + ".", video);
+  }
+  // A signal while ffmpeg finished: the whole video is not put in place either.
+  stopWhenSignalled();
+  const std::string unplaced = encoder->Publish(line.overwrite);
+  if (!unplaced.empty()) {
+    std::fputc('\n', stderr);
+    Fail(" could not make {}: " + unplaced + ".", video);
+  }
   progress.Done();
   return 0;
 }

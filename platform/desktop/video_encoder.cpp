@@ -10,17 +10,21 @@
 #include <bit>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "base/fatal.h"
+#include "base/whole_file_write.h"
 #include "platform/display_format.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr const char* kRemovedNote = "; the unfinished video was removed";
+// ffmpeg's last line about a failure is looked for in this much of its log's end.
+constexpr off_t kLogTailBytes = 1024;
 constexpr const char* kOutputSize = "1280x960";  // 4x: every show pixel a 4x4 block
 constexpr const char* kScale = "scale=1280:960:flags=neighbor";
 // veryfast: 15 frames a second on a busy two-core machine, where fast made 10.
@@ -69,6 +73,42 @@ std::string Lowercase(std::string text) {
   return text;
 }
 
+// The empty file ffmpeg writes the video into; ends the program when the folder
+// takes no new file.
+std::filesystem::path MakePartial(const std::filesystem::path& output) {
+  std::filesystem::path partial = CreatePartialFile(output);
+  if (partial.empty()) {
+    Fatal(" could not make a file beside [" + output.string() + "] for the video: " + std::strerror(errno) + ".");
+  }
+  return partial;
+}
+
+// A file for ffmpeg's standard error that vanishes when closed, its descriptor above
+// the ones the child gets; -1 when none can be made (ffmpeg then shares ours).
+int MakeLog() {
+  std::FILE* file = std::tmpfile();
+  if (!file) return -1;
+  const int fd = fcntl(fileno(file), F_DUPFD_CLOEXEC, kFirstPrivateFd);
+  std::fclose(file);
+  return fd;
+}
+
+// rename() that keeps a file already at `to`: EEXIST then. Where the file system
+// cannot rename that way, a hard link does the same; where it has no links either,
+// the name is checked just before the rename.
+int RenameKeeping(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return -1;
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) return errno = EEXIST, -1;
+  return rename(from.c_str(), to.c_str());
+}
+
 std::string StatusText(int status) {
   if (WIFEXITED(status)) return "ffmpeg ended with status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return "ffmpeg was stopped by signal " + std::to_string(WTERMSIG(status));
@@ -76,6 +116,8 @@ std::string StatusText(int status) {
 }
 
 }  // namespace
+
+const char* const kNoVideoEncoder = "ffmpeg was not found on PATH";
 
 std::optional<std::filesystem::path> FindFfmpeg() {
   const char* path = std::getenv("PATH");
@@ -98,15 +140,16 @@ bool IsVideoName(const std::filesystem::path& path) {
 
 VideoEncoder::VideoEncoder(const std::filesystem::path& ffmpeg, const std::filesystem::path& output,
                            int framesPerSecond, int sampleRate, int channels)
-    : output_(output), outputBefore_(Stamp(output)) {
+    : output_(output), partial_(MakePartial(output)), log_(MakeLog()) {
   int video[2], sound[2];
   if (!MakePipe(video) || !MakePipe(sound)) Fatal(" could not make pipes for ffmpeg.");
   const std::string fps = std::to_string(framesPerSecond);
   const std::string rate = std::to_string(sampleRate);
   const std::string channelCount = std::to_string(channels);
   const std::string soundInput = "pipe:" + std::to_string(kSoundFd);
-  // "file:" keeps a name such as "-x.mp4" or "rtmp://host/a.mp4" a plain file name.
-  const std::string target = "file:" + output.string();
+  // "file:" keeps a name such as "-x.mp4" or "rtmp://host/a.mp4" a plain file name;
+  // -y lets ffmpeg write into the empty file made for it.
+  const std::string target = "file:" + partial_.string();
   const bool mp4 = Lowercase(output.extension().string()) == ".mp4";
   const std::string frameSize = std::to_string(kSurfaceWidth) + "x" + std::to_string(kSurfaceHeight);
   std::vector<std::string> arguments = {ffmpeg.string(), "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
@@ -136,6 +179,9 @@ VideoEncoder::VideoEncoder(const std::filesystem::path& ffmpeg, const std::files
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, video[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, sound[0], kSoundFd);
+  // Its complaints go to a file of their own, so that the reason for a failure comes
+  // with the show's message instead of trailing the progress line.
+  if (log_ >= 0) posix_spawn_file_actions_adddup2(&actions, log_, STDERR_FILENO);
   // The show ignores SIGPIPE while it records; ffmpeg gets the usual behaviour.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -157,6 +203,7 @@ VideoEncoder::VideoEncoder(const std::filesystem::path& ffmpeg, const std::files
   sound_.fd = sound[1];
   if (failed != 0) {
     child_ = -1;
+    RemovePartial();
     Fatal(" could not start " + ffmpeg.string() + ".");
   }
   // Both are written whenever ffmpeg takes them; only Pump waits, on both at once.
@@ -168,6 +215,8 @@ VideoEncoder::~VideoEncoder() {
   if (video_.fd >= 0) close(video_.fd);
   if (sound_.fd >= 0) close(sound_.fd);
   if (child_ > 0) waitpid(child_, nullptr, 0);
+  RemovePartial();
+  if (log_ >= 0) close(log_);
 }
 
 void VideoEncoder::AddSound(std::span<const int16_t> samples) {
@@ -215,48 +264,39 @@ void VideoEncoder::Pump(size_t videoLeft, bool drainSound) {
 void VideoEncoder::Broken() {
   finishing_ = true;  // nothing more goes in
   const std::string failure = Finish();
-  Fatal(" ffmpeg stopped taking the video (" + (failure.empty() ? "it ended early" + RemoveOutput() : failure) +
-        ").");
+  RemovePartial();
+  Fatal(" could not make [" + output_.string() + "]: ffmpeg stopped taking the video: " +
+        (failure.empty() ? std::string("it ended early") : failure) + "; the unfinished video was removed.");
 }
 
-std::string VideoEncoder::Abandon() {
+void VideoEncoder::Abandon() {
   if (child_ > 0) kill(child_, SIGKILL);
   finishing_ = true;
-  // Finish removes what the killed ffmpeg left; one that had just finished leaves
-  // a whole video, which goes too, since the recording did not end.
-  const std::string failure = Finish();
-  const std::string removed = RemoveOutput();
-  return failure.ends_with(kRemovedNote) ? kRemovedNote : removed;
+  Wait();
+  RemovePartial();
 }
 
-std::optional<VideoEncoder::OutputStamp> VideoEncoder::Stamp(const std::filesystem::path& path) {
+void VideoEncoder::RemovePartial() {
+  if (partial_.empty()) return;
   std::error_code error;
-  OutputStamp stamp;
-  stamp.size = std::filesystem::file_size(path, error);
-  if (error) return std::nullopt;
-  stamp.written = std::filesystem::last_write_time(path, error);
-  if (error) return std::nullopt;
-  return stamp;
+  std::filesystem::remove(partial_, error);
+  partial_.clear();
 }
 
-std::string VideoEncoder::RemoveOutput() {
-  // A file that was there before and that ffmpeg never touched is the user's own.
-  const std::optional<OutputStamp> now = Stamp(output_);
-  std::error_code error;
-  if (!now || now == outputBefore_ || !std::filesystem::remove(output_, error)) return {};
-  return kRemovedNote;
+std::string VideoEncoder::LastLogLine() {
+  if (log_ < 0) return {};
+  const off_t size = lseek(log_, 0, SEEK_END);
+  if (size <= 0) return {};
+  const off_t from = size > kLogTailBytes ? size - kLogTailBytes : 0;
+  std::string tail(size_t(size - from), '\0');
+  const ssize_t got = pread(log_, tail.data(), tail.size(), from);
+  tail.resize(got > 0 ? size_t(got) : 0);
+  while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back()))) tail.pop_back();
+  const size_t lineStart = tail.find_last_of("\r\n");
+  return lineStart == std::string::npos ? tail : tail.substr(lineStart + 1);
 }
 
-std::string VideoEncoder::Finish() {
-  if (video_.fd >= 0 && !finishing_) {
-    finishing_ = true;  // a broken pipe while draining comes back here
-    Pump(0, false);
-    // ffmpeg takes sound only up to the time of the frames it has, until the frames
-    // end: the video pipe closes before the rest of the sound goes in.
-    close(video_.fd);
-    video_.fd = -1;
-    Pump(0, true);
-  }
+std::string VideoEncoder::Wait() {
   if (video_.fd >= 0) close(video_.fd);
   if (sound_.fd >= 0) close(sound_.fd);
   video_.fd = sound_.fd = -1;
@@ -269,5 +309,35 @@ std::string VideoEncoder::Finish() {
   child_ = -1;
   if (waited < 0) return "ffmpeg could not be waited for";
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-  return StatusText(status) + RemoveOutput();
+  return StatusText(status);
+}
+
+std::string VideoEncoder::Finish() {
+  if (video_.fd >= 0 && !finishing_) {
+    finishing_ = true;  // a broken pipe while draining comes back here
+    Pump(0, false);
+    // ffmpeg takes sound only up to the time of the frames it has, until the frames
+    // end: the video pipe closes before the rest of the sound goes in.
+    close(video_.fd);
+    video_.fd = -1;
+    Pump(0, true);
+  }
+  const std::string failure = Wait();
+  if (failure.empty()) return failure;
+  RemovePartial();
+  const std::string said = LastLogLine();
+  return said.empty() ? failure : failure + " (" + said + ")";
+}
+
+std::string VideoEncoder::Publish(bool replace) {
+  if (partial_.empty()) return "the video was not made";
+  const int renamed = replace ? rename(partial_.c_str(), output_.c_str()) : RenameKeeping(partial_, output_);
+  if (renamed != 0) {
+    const std::string reason = errno == EEXIST ? "a file of that name appeared meanwhile" : std::strerror(errno);
+    const std::string kept = partial_.string();
+    partial_.clear();  // the whole video stays where it is
+    return reason + "; the new video is [" + kept + "]";
+  }
+  partial_.clear();
+  return "";
 }

@@ -1,5 +1,5 @@
 // A page or node cannot start ffmpeg: no ffmpeg is ever found, so --record names a
-// folder of frames or fails with the usual message.
+// folder of frames, and a video name is refused with a message that says so.
 #include "platform/video_encoder.h"
 
 #include <algorithm>
@@ -7,6 +7,10 @@
 #include <string>
 
 #include "base/fatal.h"
+
+const char* const kNoVideoEncoder =
+    "videos need the desktop build of the show (this WebAssembly program cannot start ffmpeg); "
+    "a folder name records PNG frames and music.wav";
 
 std::optional<std::filesystem::path> FindFfmpeg() { return std::nullopt; }
 
@@ -29,4 +33,6 @@ void VideoEncoder::AddFrame(const uint32_t*) {}
 
 std::string VideoEncoder::Finish() { return "no ffmpeg"; }
 
-std::string VideoEncoder::Abandon() { return {}; }
+std::string VideoEncoder::Publish(bool) { return "no ffmpeg"; }
+
+void VideoEncoder::Abandon() {}

@@ -127,7 +127,7 @@ TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"folder not empty", Record(full, shortRange), "the folder is not empty."},
       {"file as folder", Record(file, shortRange), "exists and is not a folder."},
@@ -147,6 +147,10 @@ TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
       {"next option as the folder", {"--data", "--timedemo"}, "--data needs a folder"},
       {"next option as the start", {"--start", "--end", "5:0"}, "--start needs ORDER:ROW"},
       {"start past the show", {"--start", "99:0"}, "--start 99:0 lies at or past the end of the show (44:1)"},
+      {"overwrite alone", {"--overwrite"}, "--overwrite goes with --record"},
+      {"no data folder named", {"--data", ""}, "--data needs a folder"},
+      {"data folder missing", {"--data", "gone"}, " cannot read the show's files from [gone]: no such folder."},
+      {"data folder a file", {"--data", file}, " cannot read the show's files from [" + file + "]: it is not a folder."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,18 +220,24 @@ std::string Bracketed(const fs::path& path) {
 // (a file size limit stands for a full disk), leaves only whole files: music.wav's
 // header counts the sound written so far, or music.wav is gone. The message says which.
 TEST_F(RecordTest, AStoppedFolderRecordingLeavesOnlyWholeFiles) {
-  for (int stopSignal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(stopSignal);
-    const fs::path folder = dir_.Path() / ("signal" + std::to_string(stopSignal));
+  const struct {
+    int number;
+    const char* name;
+  } signals[] = {{SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"},
+                 {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"}, {SIGTERM, "SIGTERM"},
+                 {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}};
+  for (const auto& stopSignal : signals) {
+    SCOPED_TRACE(stopSignal.name);
+    const fs::path folder = dir_.Path() / stopSignal.name;
     ShowRunSetting setting;
     setting.whileRunning = [&](pid_t child) {
       EXPECT_TRUE(WaitUntil([&] { return fs::exists(folder / "frame000003.png"); }));
-      kill(child, stopSignal);
+      kill(child, stopSignal.number);
     };
     const ShowRun run = Run(Record(folder, Range("5:0", "30:0")), std::nullopt, setting);
     EXPECT_EQ(run.status, 255);
-    const std::string name = stopSignal == SIGINT ? "SIGINT" : "SIGTERM";
-    EXPECT_NE(run.output.find(" recording stopped by " + name + ": " + Bracketed(folder) + " holds frames 0 to "),
+    EXPECT_NE(run.output.find(std::string(" recording stopped by ") + stopSignal.name + ": " + Bracketed(folder) +
+                              " holds frames 0 to "),
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find(Bracketed(folder / "music.wav") + " holds the sound written so far."),
@@ -261,43 +271,121 @@ std::string FakeFfmpeg(const fs::path& folder, const std::string& body) {
   return folder.string() + ":/usr/bin:/bin";
 }
 
-// What a failed or interrupted ffmpeg run leaves is removed; a file of that name
-// that ffmpeg never touched is not.
-TEST_F(RecordTest, AnUnfinishedVideoIsRemoved) {
+// Whatever else is in the folder but the video and the files the test made: the
+// temporary file of an unfinished video is gone.
+std::vector<fs::path> Leftovers(const fs::path& folder) {
+  std::vector<fs::path> left;
+  for (const fs::path& entry : FolderEntries(folder)) {
+    if (entry.string().find(".part-") != std::string::npos) left.push_back(entry);
+  }
+  return left;
+}
+
+// A video is made under a temporary name and renamed when ffmpeg has finished it:
+// one that fails or is stopped leaves nothing, and a file of the video's name is
+// refused, or with --overwrite replaced only by a whole new video.
+TEST_F(RecordTest, AVideoAppearsWholeOrNotAtAll) {
   const fs::path video = dir_.Path() / "show.mp4";
+  const std::vector<std::string> shortRange = Range("5:0", "5:4");
+  // Takes everything, then writes its "video".
+  auto Writing = [&](const char* folder, const char* text) {
+    return FakeFfmpeg(dir_.Path() / folder,
+                      std::string("cat <&3 >/dev/null & cat >/dev/null; wait; printf ") + text + " > \"$out\"");
+  };
+  const std::string writes = Writing("writes", "new");
   {
     SCOPED_TRACE("ffmpeg fails after writing");
-    const ShowRun run = Run(Record(video, Range("5:0", "5:4")), FakeFfmpeg(dir_.Path() / "writes",
-                                                                          "printf partial > \"$out\"; exit 1"));
+    const ShowRun run = Run(Record(video, shortRange),
+                            FakeFfmpeg(dir_.Path() / "fails", "printf partial > \"$out\"; echo 'No room.' >&2; exit 1"));
     EXPECT_EQ(run.status, 255);
-    EXPECT_NE(run.output.find("; the unfinished video was removed"), std::string::npos) << run.output;
+    // Whether ffmpeg is found gone while frames go in or at the end, the message says
+    // why in ffmpeg's own words.
+    EXPECT_NE(run.output.find(" could not make " + Bracketed(video) + ": "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ffmpeg ended with status 1 (No room.)"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(video));
   }
   {
-    SCOPED_TRACE("ffmpeg fails at once");
-    std::ofstream(video) << "mine";
-    const ShowRun run = Run(Record(video, Range("5:0", "5:4")), FakeFfmpeg(dir_.Path() / "fails", "exit 1"));
-    EXPECT_EQ(run.status, 255);
-    EXPECT_EQ(run.output.find("removed"), std::string::npos) << run.output;
-    EXPECT_EQ(ReadText(video), "mine");
-    fs::remove(video);
+    SCOPED_TRACE("made");
+    const ShowRun run = Run(Record(video, shortRange), writes);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadText(video), "new");
   }
   {
-    SCOPED_TRACE("interrupted");
-    ShowRunSetting setting;
-    setting.whileRunning = [&](pid_t child) {
-      std::error_code error;
-      EXPECT_TRUE(WaitUntil([&] { return fs::file_size(video, error) > 0 && !error; }));
-      kill(child, SIGTERM);
-    };
-    const std::string path = FakeFfmpeg(dir_.Path() / "takes", "cat <&3 >/dev/null & exec cat > \"$out\"");
-    const ShowRun run = Run(Record(video, Range("5:0", "30:0")), path, setting);
+    SCOPED_TRACE("refused where it exists");
+    std::vector<std::string> arguments = Record(video, shortRange);
+    const ShowRun run = Run(arguments, writes);
     EXPECT_EQ(run.status, 255);
-    EXPECT_NE(run.output.find(" recording stopped by SIGTERM: " + Bracketed(video) +
-                              " was not finished; the unfinished video was removed."),
+    EXPECT_NE(run.output.find(" cannot record to " + Bracketed(video) + ": the file exists (--overwrite replaces it)."),
               std::string::npos)
         << run.output;
-    EXPECT_FALSE(fs::exists(video));
+    EXPECT_EQ(run.output.find("loading"), std::string::npos);
+    EXPECT_EQ(ReadText(video), "new");
+  }
+  const fs::path mine = dir_.Path() / "mine.mp4";
+  std::ofstream(mine) << "mine";
+  {
+    SCOPED_TRACE("replaced");
+    std::vector<std::string> arguments = Record(video, shortRange);
+    arguments.push_back("--overwrite");
+    const ShowRun run = Run(arguments, Writing("again", "again"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadText(video), "again");
+  }
+  {
+    SCOPED_TRACE("ffmpeg fails, an old video stays");
+    std::vector<std::string> arguments = Record(mine, shortRange);
+    arguments.push_back("--overwrite");
+    const ShowRun run = Run(arguments, FakeFfmpeg(dir_.Path() / "failing", "printf partial > \"$out\"; exit 1"));
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(ReadText(mine), "mine");
+  }
+  const int stops[] = {SIGHUP, SIGTERM};
+  for (int stop : stops) {
+    SCOPED_TRACE("interrupted, an old video stays");
+    ShowRunSetting setting;
+    setting.whileRunning = [&](pid_t child) {
+      EXPECT_TRUE(WaitUntil([&] {
+        for (const fs::path& entry : Leftovers(dir_.Path())) {
+          std::error_code error;
+          if (fs::file_size(dir_.Path() / entry, error) > 0 && !error) return true;
+        }
+        return false;
+      }));
+      kill(child, stop);
+    };
+    const std::string path = FakeFfmpeg(dir_.Path() / "takes", "cat <&3 >/dev/null & exec cat > \"$out\"");
+    std::vector<std::string> arguments = Record(mine, Range("5:0", "30:0"));
+    arguments.push_back("--overwrite");
+    const ShowRun run = Run(arguments, path, setting);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_NE(run.output.find(std::string(" recording stopped by ") + (stop == SIGHUP ? "SIGHUP" : "SIGTERM") + ": " +
+                              Bracketed(mine) + " was not made; the unfinished video was removed."),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(ReadText(mine), "mine");
+  }
+  EXPECT_EQ(Leftovers(dir_.Path()), std::vector<fs::path>{});
+}
+
+// A folder that cannot take the video is named before anything loads.
+TEST_F(RecordTest, AVideoFolderThatCannotTakeItIsRefusedBeforeLoading) {
+  const std::string path = FakeFfmpeg(dir_.Path() / "bin", "printf new > \"$out\"");
+  std::ofstream(dir_.Path() / "plain") << "p";
+  fs::create_directories(dir_.Path() / "box.mp4");
+  const struct {
+    const char* video;
+    const char* message;
+  } cases[] = {
+      {"missing/show.mp4", " cannot record [missing/show.mp4]: its folder does not exist."},
+      {"plain/show.mp4", " cannot record [plain/show.mp4]: its folder is not a folder."},
+      {"box.mp4", " cannot record to [box.mp4]: it is a folder."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.video);
+    const ShowRun run = Run(Record(c.video, Range("5:0", "5:4")), path);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("loading"), std::string::npos) << run.output;
   }
 }
 
