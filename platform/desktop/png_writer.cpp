@@ -2,7 +2,10 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <vector>
+
+#include "base/whole_file_write.h"
 
 namespace {
 
@@ -31,8 +34,11 @@ bool WritePng(const std::filesystem::path& path, const uint32_t* pixels, int wid
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  // On a failed write libpng removes the file it started.
-  bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * kBytesPerPixel, nullptr) != 0;
+  // Not libpng's own file writer: on a failure it removes the path it was given,
+  // whatever that was.
+  const bool written = WriteWholeFile(path, [&](std::FILE* file) {
+    return png_image_write_to_stdio(&image, file, 0, rgb.data(), width * kBytesPerPixel, nullptr) != 0;
+  });
   png_image_free(&image);
   return written;
 }

@@ -5,10 +5,10 @@
 
 #include <array>
 #include <string_view>
-#include <system_error>
+#include <cstdio>
 #include <vector>
 
-#include "base/file_bytes.h"
+#include "base/whole_file_write.h"
 
 namespace {
 
@@ -95,8 +95,5 @@ bool WritePng(const std::filesystem::path& path, const uint32_t* pixels, int wid
   PutChunk(file, "IHDR", header);
   PutChunk(file, "IDAT", StoredZlib(raw));
   PutChunk(file, "IEND", {});
-  if (WriteFileBytes(path, file)) return true;
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-  return false;
+  return WriteWholeFile(path, [&](std::FILE* out) { return std::fwrite(file.data(), 1, file.size(), out) == file.size(); });
 }

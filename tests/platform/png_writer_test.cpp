@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -74,6 +78,43 @@ TEST_F(PngWriter, RefusesWhatItCannotWrite) {
   std::filesystem::create_directory(dir_ / "taken.png");
   EXPECT_FALSE(WritePng(dir_ / "taken.png", &pixel, 1, 1));
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "taken.png"));
+}
+
+// A failed write leaves what was there: the PNG of an earlier run (the write cut off
+// by a file size limit, as by a full disk), a link to a device that takes nothing
+// (/dev/full). A device that takes the bytes is written in place, never replaced.
+TEST_F(PngWriter, AFailedWriteRemovesOnlyWhatItMade) {
+  const std::vector<uint32_t> picture(64 * 64, 0x00123456);
+  const std::filesystem::path old = dir_ / "old.png";
+  ASSERT_TRUE(WritePng(old, picture.data(), 2, 2));
+  const std::optional<ReadBack> before = ReadPng(old);
+  ASSERT_TRUE(before);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(WritePng(old, picture.data(), 64, 64) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::optional<ReadBack> after = ReadPng(old);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->pixels, before->pixels);
+
+  std::filesystem::create_symlink("/dev/full", dir_ / "full");
+  EXPECT_FALSE(WritePng(dir_ / "full", picture.data(), 64, 64));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "full"));
+  std::filesystem::create_symlink("/dev/null", dir_ / "null");
+  EXPECT_TRUE(WritePng(dir_ / "null", picture.data(), 64, 64));
+  EXPECT_TRUE(std::filesystem::is_character_file(dir_ / "null"));
+
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"full", "null", "old.png"}));
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "bitmap/bitmap.h"
@@ -251,6 +254,25 @@ TEST(Showtool, AResultThatCannotBeWrittenFails) {
   const std::string path = dir.Write("small.pcx", SmallTrueColourPcx());
   for (const std::string& arguments : {"info " + path, std::string("--help")}) {
     EXPECT_EQ(RunShowtool(arguments + " >/dev/full").status, 255) << arguments;
+  }
+  // A PNG that cannot be written takes nothing with it: not the link to a device
+  // that refuses it, not the user's PNG of that name (a size limit for a full disk).
+  const std::filesystem::path link = dir.Path() / "device";
+  std::filesystem::create_symlink("/dev/full", link);
+  const ToolRun full = RunShowtool("topng " + path + " " + link.string());
+  EXPECT_EQ(full.status, 255);
+  EXPECT_NE(full.output.find("[" + link.string() + "]: could not write the PNG"), std::string::npos) << full.output;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  const std::string mine = dir.Write("mine.png", {'m', 'i', 'n', 'e'});
+  const std::string bin = SHOW_BIN_DIR;
+  const std::string limited = "trap '' XFSZ; ulimit -f 1; " + bin + "/showtool topng " + bin +
+                              "/data/gfx/scroll1.pcx " + mine + " >/dev/null 2>&1";
+  const int status = std::system(("sh -c \"" + limited + "\"").c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+  std::ifstream kept(mine);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
   }
 }
 
