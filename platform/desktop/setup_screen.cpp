@@ -1,6 +1,8 @@
 #include "platform/desktop/setup_screen.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,9 +11,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <set>
 #include <string_view>
+
+#include "base/whole_file_write.h"
 
 namespace {
 
@@ -172,6 +176,24 @@ bool ParseFlag(const std::string& text, int32_t& flag) {
   return true;
 }
 
+// The whole of a regular file, never waiting on one that is not (a FIFO with no
+// writer would hold the show at its start for good).
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  std::optional<std::string> text;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    text.emplace();
+    char block[4096];
+    ssize_t got;
+    while ((got = read(fd, block, sizeof block)) > 0) text->append(block, size_t(got));
+    if (got < 0) text.reset();
+  }
+  close(fd);
+  return text;
+}
+
 }  // namespace
 
 AudioChoice AudioChoiceFrom(const MusicSetup& setup) {
@@ -201,10 +223,10 @@ std::filesystem::path AudioChoicePath() {
 std::optional<AudioChoice> LoadAudioChoice(const std::filesystem::path& path) {
   // Only a whole file as SaveAudioChoice writes it is a choice: an empty file, a
   // folder or one cut short by a full disk would otherwise hide the screen for good.
-  std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream file(path);
-  if (!file) return std::nullopt;
+  if (path.empty()) return std::nullopt;
+  const std::optional<std::string> text = ReadRegularFile(path);
+  if (!text) return std::nullopt;
+  std::istringstream file(*text);
   AudioChoice choice;
   std::set<std::string> seen;
   std::string line;
@@ -231,7 +253,6 @@ std::optional<AudioChoice> LoadAudioChoice(const std::filesystem::path& path) {
     if (!good) return std::nullopt;
     seen.insert(key);
   }
-  if (file.bad()) return std::nullopt;
   for (const char* key : kSavedKeys) {
     if (!seen.contains(key)) return std::nullopt;
   }
@@ -241,13 +262,18 @@ std::optional<AudioChoice> LoadAudioChoice(const std::filesystem::path& path) {
 bool SaveAudioChoice(const AudioChoice& choice, const std::filesystem::path& path) {
   if (path.empty()) return false;
   std::error_code error;
+  // Anything but a regular file in its place (a FIFO, a device, a folder) is not
+  // the choice's to replace, nor to wait on.
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
   std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream file(path, std::ios::trunc);
-  file << kSavedKeys[0] << "=" << choice.device << "\n" << kSavedKeys[1] << "=" << choice.mixingRate << "\n"
+  std::ostringstream text;
+  text << kSavedKeys[0] << "=" << choice.device << "\n" << kSavedKeys[1] << "=" << choice.mixingRate << "\n"
        << kSavedKeys[2] << "=" << choice.stereo << "\n" << kSavedKeys[3] << "=" << choice.sixteenBit << "\n"
        << kSavedKeys[4] << "=" << choice.interpolation << "\n";
-  file.close();
-  return !file.fail();
+  const std::string bytes = text.str();
+  // Through a new file renamed into place: a full disk leaves the old choice whole.
+  return WriteWholeFile(path, [&](std::FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); });
 }
 
 bool RunSetupScreen(const std::vector<std::string>& devices, AudioChoice& choice, int in, int out) {

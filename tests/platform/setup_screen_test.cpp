@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -110,6 +111,13 @@ TEST(SetupScreen, RemembersTheChoice) {
   const std::filesystem::path plain = dir.Path() / "plain";
   std::ofstream(plain) << "x";
   EXPECT_FALSE(SaveAudioChoice(choice, plain / "below a file"));
+  // A FIFO in its place is neither read nor written: either would wait for a peer
+  // that never comes.
+  std::filesystem::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_FALSE(LoadAudioChoice(path));
+  EXPECT_FALSE(SaveAudioChoice(choice, path));
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 TEST(SetupScreen, ChoiceLivesUnderTheConfigHome) {
