@@ -110,6 +110,52 @@ def scene_two_objects():
     return chunk(0x4D4D, b"", chunk(0x3D3D, b"", box, tri))
 
 
+def xm(patterns, instruments, version=0x0104):
+    """patterns: packed pattern data; instruments: lists of (sample header, sample data)."""
+    head = b"Extended Module: " + b"seed".ljust(20, b"\0") + b"\x1a" + b"make_seeds".ljust(20, b"\0")
+    head += struct.pack("<H", version)
+    orders = bytes(range(len(patterns))).ljust(256, b"\0")
+    head += struct.pack("<IHHHHHHHH", 276, max(len(patterns), 1), 0, 2, len(patterns), len(instruments), 1, 6, 125)
+    head += orders
+    for data in patterns:
+        head += struct.pack("<IBHH", 9, 0, 64, len(data)) + data
+    for samples in instruments:
+        if not samples:
+            head += struct.pack("<I", 29) + b"drum".ljust(22, b"\0") + struct.pack("<BH", 0, 0)
+            continue
+        head += struct.pack("<I", 263) + b"lead".ljust(22, b"\0") + struct.pack("<BHI", 0, len(samples), 40)
+        head += bytes(263 - 33)
+        for sample_header, _ in samples:
+            head += sample_header
+        for _, data in samples:
+            head += data
+    return head
+
+
+def xm_sample(data, kind=0, reserved=0):
+    return struct.pack("<IIIBbBBbB", len(data), 0, 0, 64, 0, kind, 128, 0, reserved) + b"wave".ljust(22, b"\0")
+
+
+def xm_one_of_everything():
+    # Two channels of 64 rows: one note, then empty cells; a pattern with no data; an 8-bit, a 16-bit and a 4-bit packed sample.
+    pattern = bytes([0x80 | 0x1F, 49, 1, 64, 0x0F, 2]) + bytes([0x80]) * 127
+    wave = bytes((i * 9) & 255 for i in range(32))
+    packed = bytes(16) + bytes(8)
+    return xm([pattern, b""], [[(xm_sample(wave), wave), (xm_sample(wave, kind=0x10), wave)],
+                               [],
+                               [(xm_sample(bytes(16), reserved=0xAD), packed)]])
+
+
+def xm_stacked_samples():
+    # 65,535 instruments of 65,535 samples, every header of size 0 at the same place:
+    # 377 bytes that once took billions of steps to walk.
+    head = bytearray(xm([], []))
+    struct.pack_into("<H", head, 72, 0xFFFF)
+    instrument = bytearray(41)
+    struct.pack_into("<H", instrument, 27, 0xFFFF)
+    return bytes(head) + bytes(instrument)
+
+
 def write(folder, label, data):
     path = here / "seeds" / folder / label
     path.parent.mkdir(parents=True, exist_ok=True)
@@ -132,5 +178,13 @@ if __name__ == "__main__":
     write("pcx", "frame_320x240.pcx",
           pcx(1, 320, 240, 320, [b for y in range(240) for x in range(8) for b in (0xC0 | 40, (x * 31 + y) & 255)],
               ramp_palette()))
+    # The show's widest picture is 1801x240: an odd width in lines of 1802 bytes.
+    write("pcx", "scroll_1801x240.pcx",
+          pcx(1, 1801, 240, 1802,
+              [b for y in range(240) for b in [v for x in range(28) for v in (0xC0 | 63, (x * 13 + y) & 255)] +
+               [0xC0 | 38, y & 255]],
+              ramp_palette()))
     write("scene", "keyframer.3ds", scene_with_keyframer())
     write("scene", "two_objects.3ds", scene_two_objects())
+    write("xm", "one_of_everything.xm", xm_one_of_everything())
+    write("xm", "stacked_samples.xm", xm_stacked_samples())

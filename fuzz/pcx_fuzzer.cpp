@@ -17,10 +17,11 @@ struct Refused {};
 
 // Pictures larger than this are passed over. A header may ask for up to 16 M pixels
 // that its data need not describe, and allocating and clearing such a block under the
-// sanitizers costs as much as thousands of small inputs; the loader's checks on large
-// pictures are the unit tests' to cover. seeds/pcx/frame_320x240.pcx keeps a picture
-// of the show's own size in the corpus.
-constexpr uint64_t kPixelBudget = 512 * 512;
+// sanitizers costs as much as thousands of small inputs; the loader's checks on larger
+// pictures are the unit tests' to cover. The budget takes the show's widest picture
+// (scroll1, 1801x240 = 432,240 pixels) with room to spare, and seeds/pcx holds one of
+// that size and one of the frame's, 320x240.
+constexpr uint64_t kPixelBudget = 1024 * 512;
 
 void Unwind(std::string_view) { throw Refused{}; }
 

@@ -3,8 +3,8 @@
 #   fuzz/run.sh SECONDS [libFuzzer options...]     e.g. fuzz/run.sh 60, fuzz/run.sh 3600 -max_len=4096
 # The build goes to $FUZZ_BUILD_DIR (default build-fuzz). Each target starts from its
 # corpus in $FUZZ_BUILD_DIR/fuzz-corpus/<target> (kept between runs), the hand-made
-# seeds in fuzz/seeds/, the regression inputs in tests/fixtures/ and (for scenes) the
-# generated data of any build. Prints the executions of each run; a crash, hang, leak or
+# seeds in fuzz/seeds/, the regression inputs in tests/fixtures/ and (for scenes and
+# the module) the generated data of any build. Prints the executions of each run; a crash, hang, leak or
 # sanitizer report is printed with the input that caused it (saved in
 # $FUZZ_BUILD_DIR/fuzz-findings/) and makes the script exit 1.
 set -euo pipefail
@@ -31,7 +31,7 @@ if ! grep -qi '^CMAKE_CXX_COMPILER:.*clang' "$build/CMakeCache.txt"; then
   echo "fuzz/run.sh: $build is not a clang build; the fuzz targets need clang" >&2
   exit 1
 fi
-cmake --build "$build" -j "$jobs" --target fuzz_pcx fuzz_scene >/dev/null
+cmake --build "$build" -j "$jobs" --target fuzz_pcx fuzz_scene fuzz_xm >/dev/null
 
 # The generated data of the first build that has it (the build that runs the tests
 # makes it; this script builds no generator of its own).
@@ -84,7 +84,9 @@ run() {
 
 # The generated pictures reach no PCX path the seeds do not, and at 320x240 and more
 # each costs a millisecond or more under the sanitizers: the PCX fuzzer runs without
-# them, several times as fast (frame_320x240.pcx stands for their size).
+# them, several times as fast (frame_320x240.pcx and scroll_1801x240.pcx stand for
+# their sizes). The module's layout check takes the generated module.xm.
 run pcx pcx bitmap "" pcx "$@"
 run scene scene scenefile 3ds 3ds "$@"
+run xm xm platform . xm "$@"
 exit $failed

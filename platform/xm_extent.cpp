@@ -35,6 +35,14 @@ class Layout {
   std::span<const uint8_t> bytes_;
 };
 
+// The bytes of sample data that the sample header at `at` announces.
+uint64_t SampleDataBytes(const Layout& file, uint64_t at) {
+  const uint64_t length = file.U32(at);
+  const bool packed =
+      file.U8(at + kSamplePackingAt) == kAdpcmMarker && !(file.U8(at + kSampleTypeAt) & kSixteenBitOrStereo);
+  return packed ? (length + 1) / 2 + kAdpcmTableBytes : length;
+}
+
 }  // namespace
 
 bool XmFileIsComplete(std::span<const uint8_t> bytes) {
@@ -63,14 +71,21 @@ bool XmFileIsComplete(std::span<const uint8_t> bytes) {
     if (!file.Has(at, kSampleHeaderSizeAt + 4)) return false;
     const uint64_t sampleHeaderBytes = file.U32(at + kSampleHeaderSizeAt);
     at += instrumentBytes;
+    if (!file.Has(at, kSampleFieldsEnd)) return false;
     uint64_t sampleData = 0;
-    for (uint32_t s = 0; s < samples; ++s) {
-      if (!file.Has(at, kSampleFieldsEnd)) return false;
-      const uint64_t length = file.U32(at);
-      const bool packed =
-          file.U8(at + kSamplePackingAt) == kAdpcmMarker && !(file.U8(at + kSampleTypeAt) & kSixteenBitOrStereo);
-      sampleData += packed ? (length + 1) / 2 + kAdpcmTableBytes : length;
-      at += sampleHeaderBytes;
+    if (sampleHeaderBytes == 0) {
+      // Every header of the instrument lies at the same place: one counts for all.
+      // Walking them would take up to 65,535 steps per instrument, billions in all
+      // for a file of a few hundred bytes.
+      sampleData = samples * SampleDataBytes(file, at);
+    } else {
+      // Each step moves past a header that must lie in the file: all of them together
+      // take no more steps than the file has bytes.
+      for (uint32_t s = 0; s < samples; ++s) {
+        if (!file.Has(at, kSampleFieldsEnd)) return false;
+        sampleData += SampleDataBytes(file, at);
+        at += sampleHeaderBytes;
+      }
     }
     at += sampleData;
   }

@@ -4,7 +4,7 @@
 #                        renders the show to show.mp4 instead and says so)
 #   tools/build.sh test  runs the whole test suite, builds the web version and runs its
 #                        tests (node, Chromium, Firefox and WebKit), then the suite again under
-#                        the sanitizers, and fuzzes the loaders for a minute each
+#                        the sanitizers, and fuzzes the readers for a minute each
 #   tools/build.sh web   builds the web version into build-web/site/ as well
 #                        (tools/build.sh web serve also serves it on localhost)
 # Missing Debian packages are installed when running as root or through sudo.
@@ -72,7 +72,7 @@ case "$action" in
     bash tools/web_build.sh
     bash tests/web/run.sh
     # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-    # then each loader's fuzz target for a minute.
+    # then each reader's fuzz target for a minute.
     bash tools/sanitize.sh 60
     ;;
   web)

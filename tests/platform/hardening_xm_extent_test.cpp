@@ -84,4 +84,34 @@ TEST(HardeningXmExtent, APlayerRefusesAModuleCutInsideItsPatternsOrSamples) {
   }
 }
 
+// Sample headers of size 0 all lie at one place, so each instrument's samples take
+// that one header's length times their count. 65,535 instruments of 65,535 such
+// samples fit in 377 bytes; they are counted without walking every header.
+TEST(HardeningXmExtent, SampleHeadersOfSizeZeroCountTheirOneHeaderForEach) {
+  constexpr size_t kSongEnd = 60 + 276, kSampleCountAt = 27, kSampleHeaderSizeAt = 29;
+  auto Module = [&](uint16_t instruments, uint32_t instrumentBytes, uint16_t samples, uint32_t sampleLength) {
+    std::vector<uint8_t> xm(kSongEnd + instrumentBytes + 40);  // room for either header
+    auto put = [&](size_t at, uint32_t value, int bytes) {
+      for (int i = 0; i < bytes; ++i) xm[at + size_t(i)] = uint8_t(value >> (8 * i));
+    };
+    put(58, 0x0104, 2);
+    put(60, 276, 4);
+    put(72, instruments, 2);
+    put(kSongEnd, instrumentBytes, 4);
+    put(kSongEnd + kSampleCountAt, samples, 2);
+    put(kSongEnd + kSampleHeaderSizeAt, 0, 4);
+    if (instrumentBytes > 0) put(kSongEnd + instrumentBytes, sampleLength, 4);
+    return xm;
+  };
+  // One instrument, its header 41 bytes long, three samples of 10 bytes after it.
+  std::vector<uint8_t> three = Module(1, 41, 3, 10);
+  three.resize(kSongEnd + 41 + 30);
+  EXPECT_TRUE(XmFileIsComplete(three));
+  EXPECT_FALSE(XmFileIsComplete(std::span(three.data(), three.size() - 1)));
+  // Every instrument header at the same place, each sample header on it, of length 0.
+  std::vector<uint8_t> stacked = Module(0xFFFF, 0, 0xFFFF, 0);
+  stacked.resize(377);
+  EXPECT_TRUE(XmFileIsComplete(stacked));
+}
+
 }  // namespace
