@@ -37,6 +37,20 @@ int LoseDisplay(Display*) {
   _exit(kDisplayLostStatus);
 }
 
+// Any refused request on our window (destroyed by another client, a drawable gone
+// bad): Xlib's own handler prints "BadDrawable ... X_ShmPutImage" and exits 1. Such an
+// error ends the show too, with its own line and its failure status. Xlib allows no
+// request from here; the error's text comes from Xlib's tables, not the server.
+int RefuseRequest(Display* display, XErrorEvent* error) {
+  std::fflush(stdout);
+  char text[160] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "display: the X server refused a request on the window (%s, request %d); the show ends\n",
+               text, int(error->request_code));
+  std::fflush(stderr);
+  _exit(kDisplayLostStatus);
+}
+
 bool fullscreenWindows = false;
 
 class WindowDisplay final : public DisplayConsole {
@@ -73,7 +87,12 @@ class WindowDisplay final : public DisplayConsole {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
-    if (std::string_view(driver) == "x11") XSetIOErrorHandler(&LoseDisplay);
+    if (std::string_view(driver) == "x11") {
+      // SDL's own handler replaced here only passes errors on to Xlib's, which exits;
+      // SDL sets its own around the requests it expects to fail and puts this back.
+      XSetIOErrorHandler(&LoseDisplay);
+      XSetErrorHandler(&RefuseRequest);
+    }
     int scale = scaled ? kWindowScale : 1;
     if (!CreateWindow(width * scale, height * scale)) {
       std::fprintf(stderr, "display: cannot open a %dx%d window (%s)\n", width * scale, height * scale,

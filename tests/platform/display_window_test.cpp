@@ -291,48 +291,62 @@ TEST_F(RunInsideXvfbWindowDisplay, KeyPressAndCloseRequestAreSeenNotTaken) {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
-// The window killed by another client (as when the X server goes away) ends the
-// program with its own line and 255, not Xlib's exit 1.
-TEST_F(RunInsideXvfbWindowDisplay, LosingTheXConnectionEndsWith255AndALineOfItsOwn) {
-  int idPipe[2], errorPipe[2];
-  ASSERT_EQ(pipe(idPipe), 0);
-  ASSERT_EQ(pipe(errorPipe), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(errorPipe[1], STDERR_FILENO);
-    std::unique_ptr<DisplayConsole> console = CreateWindowDisplay(0, nullptr);
-    if (!console->Open(kSurfaceWidth, kSurfaceHeight, kRequestTrueColor)) _exit(1);
-    DrawTestPicture(console->CreateSurface());
-    console->Present();
-    const uint64_t id = NativeWindowId(*console);
-    if (write(idPipe[1], &id, sizeof id) != ssize_t(sizeof id)) _exit(1);
-    for (int frame = 0; frame < 60000; ++frame) {
+// What another client does to the window while the show presents frames on it:
+// the window killed with its connection (as when the X server goes away), or only
+// destroyed. Either ends the program with its own line and 255, not Xlib's exit 1.
+TEST_F(RunInsideXvfbWindowDisplay, LosingTheWindowEndsWith255AndALineOfItsOwn) {
+  const struct {
+    const char* name;
+    void (*act)(::Display*, XID);
+    const char* line;
+  } cases[] = {
+      {"client killed", [](::Display* display, XID window) { XKillClient(display, window); },
+       "display: the connection to the X server was lost\n"},
+      {"window destroyed", [](::Display* display, XID window) { XDestroyWindow(display, window); },
+       "display: the X server refused a request on the window ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int idPipe[2], errorPipe[2];
+    ASSERT_EQ(pipe(idPipe), 0);
+    ASSERT_EQ(pipe(errorPipe), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(errorPipe[1], STDERR_FILENO);
+      std::unique_ptr<DisplayConsole> console = CreateWindowDisplay(0, nullptr);
+      if (!console->Open(kSurfaceWidth, kSurfaceHeight, kRequestTrueColor)) _exit(1);
+      DrawTestPicture(console->CreateSurface());
       console->Present();
-      usleep(1000);
+      const uint64_t id = NativeWindowId(*console);
+      if (write(idPipe[1], &id, sizeof id) != ssize_t(sizeof id)) _exit(1);
+      for (int frame = 0; frame < 60000; ++frame) {
+        console->Present();
+        usleep(1000);
+      }
+      _exit(0);
     }
-    _exit(0);
+    close(idPipe[1]);
+    close(errorPipe[1]);
+    uint64_t id = 0;
+    ASSERT_EQ(read(idPipe[0], &id, sizeof id), ssize_t(sizeof id));
+    close(idPipe[0]);
+    ASSERT_NE(id, 0u);
+    ::Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    c.act(display, XID(id));
+    XSync(display, 0);
+    XCloseDisplay(display);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = read(errorPipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(got));
+    close(errorPipe[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 255) << said;
+    EXPECT_NE(said.find(c.line), std::string::npos) << said;
   }
-  close(idPipe[1]);
-  close(errorPipe[1]);
-  uint64_t id = 0;
-  ASSERT_EQ(read(idPipe[0], &id, sizeof id), ssize_t(sizeof id));
-  close(idPipe[0]);
-  ASSERT_NE(id, 0u);
-  ::Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  XKillClient(display, XID(id));
-  XSync(display, 0);
-  XCloseDisplay(display);
-  std::string said;
-  char buffer[512];
-  for (ssize_t got; (got = read(errorPipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(got));
-  close(errorPipe[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << said;
-  EXPECT_EQ(WEXITSTATUS(status), 255) << said;
-  EXPECT_NE(said.find("display: the connection to the X server was lost\n"), std::string::npos) << said;
 }
 
 }  // namespace
