@@ -14,6 +14,7 @@
 #include "program/record.h"
 #include "program/startup.h"
 #include "program/timedemo.h"
+#include "program/timeline_fit.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     return ResultStatus(0, "the version");
   }
   SetDataRoot(FindDataFolder(line.dataDir));
+  WarnOfMissingTimelinePositions();
   if (line.recordTo) return RecordShow(line);
   if (line.timedemo) return ResultStatus(RunTimedemo(line), "the timedemo table");
   CheckModulePositions(line.start, line.end);

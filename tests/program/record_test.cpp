@@ -11,6 +11,7 @@
 
 #include "base/asset_path.h"
 #include "platform/music_player.h"
+#include "platform/music_test_module.h"
 #include "platform/music_times.h"
 #include "record_run.h"
 #include "program/timeline.h"
@@ -168,6 +169,28 @@ TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
   EXPECT_EQ(lacking.status, 255);
   EXPECT_EQ(lacking.errors,
             "show: --end 10:70: " + (GeneratedData() / "module.xm").string() + " has no such position\n");
+}
+
+// A module that stops short of the timeline still plays, and the first timeline
+// position it lacks is named with the module's file.
+TEST_F(RecordTest, AModuleShorterThanTheTimelineIsNamedWithItsFirstMissingPosition) {
+  const fs::path data = dir_.Path() / "short";
+  fs::create_directories(data);
+  fs::create_directory_symlink(GeneratedData() / "gfx", data / "gfx");
+  fs::create_directory_symlink(GeneratedData() / "3ds", data / "3ds");
+  const std::vector<uint8_t> module = music_test::BuildXm();  // orders 0 and 1, four rows each
+  std::ofstream(data / "module.xm", std::ios::binary)
+      .write(reinterpret_cast<const char*>(module.data()), std::streamsize(module.size()));
+  const ShowRun run = Run({"--data", data.string(), "--timedemo"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.errors.find("show: [" + (data / "module.xm").string() + "] has no position 5:0, where the show's "
+                            "timeline starts a part; the show plays it as far as it goes"),
+            std::string::npos)
+      << run.errors;
+
+  const ShowRun whole = Run(Record(dir_.Path() / "frames", Range("5:0", "5:1")));
+  EXPECT_EQ(whole.status, 0) << whole.output;
+  EXPECT_EQ(whole.errors.find("has no position"), std::string::npos) << whole.errors;
 }
 
 // Display arguments the show cannot use are named on standard error, and the show
