@@ -5,11 +5,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -17,6 +15,7 @@
 
 #include "base/fatal.h"
 #include "platform/png_writer.h"
+#include "platform/stop_signals.h"
 #include "platform/video_encoder.h"
 #include "program/offline_show.h"
 #include "program/wav_writer.h"
@@ -42,50 +41,10 @@ std::string WithPath(std::string_view text, const std::filesystem::path& path) {
 [[noreturn]] void Fail(std::string_view text, const std::filesystem::path& path) { Fatal(WithPath(text, path)); }
 
 // A signal that would end the program while frames are being written (Ctrl-C, a
-// closed terminal, kill, a broken pipe on standard error, ...): the frame in hand is
-// finished, then the recording stops the way a failed write does, leaving only whole
-// files. Before the first frame nothing is written yet, and the signals keep their
-// usual effect.
-struct StopSignal {
-  int number;
-  const char* name;
-};
-constexpr StopSignal kStopSignals[] = {{SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"},
-                                       {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"}, {SIGTERM, "SIGTERM"},
-                                       {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}};
-constexpr size_t kStopSignalCount = std::size(kStopSignals);
-
-volatile std::sig_atomic_t stopSignal = 0;
-
-void NoteStopSignal(int signal) { stopSignal = signal; }
-
-class StopSignals {
- public:
-  StopSignals() {
-    stopSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = &NoteStopSignal;
-    sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < kStopSignalCount; ++i) sigaction(kStopSignals[i].number, &action, &previous_[i]);
-  }
-  ~StopSignals() {
-    for (size_t i = 0; i < kStopSignalCount; ++i) sigaction(kStopSignals[i].number, &previous_[i], nullptr);
-  }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-
-  // The name of the last signal that came ("SIGHUP"), empty before one came.
-  static std::string Caught() {
-    const int caught = stopSignal;
-    for (const StopSignal& signal : kStopSignals) {
-      if (signal.number == caught) return signal.name;
-    }
-    return {};
-  }
-
- private:
-  struct sigaction previous_[kStopSignalCount] {};
-};
+// closed terminal, kill, a broken pipe on standard error, ...) is caught from the
+// first frame on (platform/stop_signals.h): the frame in hand is finished, then the
+// recording stops the way a failed write does, leaving only whole files. Before the
+// first frame nothing is written yet, and the signals keep their usual effect.
 
 // A folder to record into: made when missing, refused when it holds anything.
 void PrepareFolder(const std::filesystem::path& folder) {

@@ -12,7 +12,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { spawnSync } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const { test } = require('node:test');
 const { readPng, wavSamples, differingPixels } = require('./media.js');
 
@@ -57,6 +57,38 @@ test('the WebAssembly show records the desktop show: same sound, every frame wit
       `overall, at most ${worst.count} (${(100 * worst.count / pixels).toFixed(3)}%) in ${worst.name || 'none'}`);
     assert.ok(worst.count <= kMostDifferentInAFrame * pixels, `${worst.name}: ${worst.count} pixels differ`);
     assert.ok(total <= kMostDifferentShare * pixels * frames.length, `${total} pixels differ in all`);
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+});
+
+// A recording stopped by a signal under node ends as on the desktop: the frames written
+// and a music.wav whose header counts the sound in it, a message, status 255. A video
+// is refused at once, saying it needs the desktop build.
+test('the WebAssembly show stopped by a signal leaves whole files; a video is refused', async () => {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'show-web-stop-'));
+  const node = [process.execPath, '--no-experimental-fetch', wasmShow, '--data', data];
+  try {
+    for (const signal of ['SIGHUP', 'SIGTERM']) {
+      const folder = path.join(scratch, signal);
+      const child = spawn(node[0], [...node.slice(1), '--record', folder, '--fps', '10', '--start', '5:0', '--end', '30:0'],
+        { stdio: ['ignore', 'pipe', 'ignore'] });
+      let output = '';
+      child.stdout.on('data', (chunk) => { output += chunk; });
+      const ended = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+      while (!fs.existsSync(path.join(folder, 'frame000003.png'))) await new Promise((r) => setTimeout(r, 50));
+      child.kill(signal);
+      assert.strictEqual(await ended, 255, output);
+      assert.match(output, new RegExp(` recording stopped by ${signal}: \\[${folder}\\] holds frames 0 to `));
+      const wav = fs.readFileSync(path.join(folder, 'music.wav'));
+      assert.ok(wav.length > 44);
+      assert.strictEqual(wav.readUInt32LE(40), wav.length - 44, 'the header counts the sound written');
+      assert.strictEqual(wav.readUInt32LE(4), wav.length - 8);
+    }
+    const video = spawnSync(node[0], [...node.slice(1), '--record', path.join(scratch, 'show.mp4')], { encoding: 'utf8' });
+    assert.strictEqual(video.status, 255);
+    assert.match(video.stdout, /videos need the desktop build of the show/);
+    assert.ok(!fs.existsSync(path.join(scratch, 'show.mp4')));
   } finally {
     fs.rmSync(scratch, { recursive: true, force: true });
   }
