@@ -137,7 +137,8 @@ def xm_sample(data, kind=0, reserved=0):
 
 
 def xm_one_of_everything():
-    # Two channels of 64 rows: one note, then empty cells; a pattern with no data; an 8-bit, a 16-bit and a 4-bit packed sample.
+    # Two channels of 64 rows: one note, then empty cells; a pattern with no data;
+    # an 8-bit, a 16-bit and a 4-bit packed sample.
     pattern = bytes([0x80 | 0x1F, 49, 1, 64, 0x0F, 2]) + bytes([0x80]) * 127
     wave = bytes((i * 9) & 255 for i in range(32))
     packed = bytes(16) + bytes(8)

@@ -9,7 +9,9 @@ std::filesystem::path FindDataFolder(const std::optional<std::string>& chosen) {
   if (chosen) {
     // Named here, since the loaders would name only the first file they missed.
     const std::filesystem::file_status status = std::filesystem::status(*chosen, error);
-    if (!std::filesystem::exists(status)) Fatal(" cannot read the show's files from [" + *chosen + "]: no such folder.");
+    if (!std::filesystem::exists(status)) {
+      Fatal(" cannot read the show's files from [" + *chosen + "]: no such folder.");
+    }
     if (!std::filesystem::is_directory(status)) {
       Fatal(" cannot read the show's files from [" + *chosen + "]: it is not a folder.");
     }

@@ -273,7 +273,9 @@ bool SaveAudioChoice(const AudioChoice& choice, const std::filesystem::path& pat
        << kSavedKeys[4] << "=" << choice.interpolation << "\n";
   const std::string bytes = text.str();
   // Through a new file renamed into place: a full disk leaves the old choice whole.
-  return WriteWholeFile(path, [&](std::FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); });
+  return WriteWholeFile(path, [&](std::FILE* file) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  });
 }
 
 bool RunSetupScreen(const std::vector<std::string>& devices, AudioChoice& choice, int in, int out) {

@@ -95,5 +95,7 @@ bool WritePng(const std::filesystem::path& path, const uint32_t* pixels, int wid
   PutChunk(file, "IHDR", header);
   PutChunk(file, "IDAT", StoredZlib(raw));
   PutChunk(file, "IEND", {});
-  return WriteWholeFile(path, [&](std::FILE* out) { return std::fwrite(file.data(), 1, file.size(), out) == file.size(); });
+  return WriteWholeFile(path, [&](std::FILE* out) {
+    return std::fwrite(file.data(), 1, file.size(), out) == file.size();
+  });
 }

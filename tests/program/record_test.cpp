@@ -151,7 +151,8 @@ TEST_F(RecordTest, RefusalsEndWith255AndAMessage) {
       {"overwrite alone", {"--overwrite"}, "--overwrite goes with --record"},
       {"no data folder named", {"--data", ""}, "--data needs a folder"},
       {"data folder missing", {"--data", "gone"}, " cannot read the show's files from [gone]: no such folder."},
-      {"data folder a file", {"--data", file}, " cannot read the show's files from [" + file + "]: it is not a folder."},
+      {"data folder a file", {"--data", file},
+       " cannot read the show's files from [" + file + "]: it is not a folder."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -319,7 +320,8 @@ TEST_F(RecordTest, AVideoAppearsWholeOrNotAtAll) {
   {
     SCOPED_TRACE("ffmpeg fails after writing");
     const ShowRun run = Run(Record(video, shortRange),
-                            FakeFfmpeg(dir_.Path() / "fails", "printf partial > \"$out\"; echo 'No room.' >&2; exit 1"));
+                            FakeFfmpeg(dir_.Path() / "fails",
+                                       "printf partial > \"$out\"; echo 'No room.' >&2; exit 1"));
     EXPECT_EQ(run.status, 255);
     // Whether ffmpeg is found gone while frames go in or at the end, the message says
     // why in ffmpeg's own words.
