@@ -6,7 +6,7 @@
 #include "bitmap/unseen_frame.h"
 #include "effects/part_steps.h"
 #include "effects/parts.h"
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -18,7 +18,7 @@ constexpr double kSwell = 0.005;  // a vertex moves out by kSwell * |p|^2 * F
 }  // namespace
 
 void BlobScenePart() {
-  const double t = ShowClock;
+  const ModeDouble t = ShowClock;
   BlitCopy(*zigzag, 0, 0, currentFrame);
 
   // scene2b keeps the rest shape; both are loads of one file, but a short copy must
@@ -29,17 +29,16 @@ void BlobScenePart() {
   const uint32_t count = unseenFrame ? 0
                                      : std::min({rest.vertexCount, blob.vertexCount, uint32_t(rest.vertices.size()),
                                                  uint32_t(blob.vertices.size())});
-  const double pulse = std::sin(3 * t);
-  const double sway = std::cos(2 * t);
+  const ModeDouble pulse = Sin(3.0 * t);
+  const ModeDouble sway = Cos(2.0 * t);
   for (uint32_t k = 0; k < count; ++k) {
     const VECTOR& p = rest.vertices[k].position;
-    // Squares of floats are exact in double; every other step rounds as the show does.
-    const float theta = FloatInMode(std::atan2(double(p.z), double(p.x)));
-    const float phi =
-        FloatInMode(std::atan2(double(p.z), SqrtInMode(AddInMode(double(p.x) * p.x, double(p.y) * p.y))));
-    const float tilt = FloatInMode(MulInMode(double{phi}, sway));
-    const double F = AddInMode(1.0, MulInMode(AddInMode(AddInMode(pulse, double{tilt}), double{theta}), 0.5));
-    const float S = FloatInMode(AddInMode(1.0, MulInMode(MulInMode(double{Length(p)}, kSwell), F)));
+    const ModeDouble x = p.x, y = p.y, z = p.z;
+    const ModeFloat theta = Narrow(Atan2(z, x));
+    const ModeFloat phi = Narrow(Atan2(z, Sqrt(x * x + y * y)));
+    const ModeFloat tilt = Narrow(phi * sway);
+    const ModeDouble F = 1.0 + (pulse + tilt + theta) * 0.5;
+    const ModeFloat S = Narrow(1.0 + Length(p) * kSwell * F);
     blob.vertices[k].position = p * S;
   }
 

@@ -7,7 +7,7 @@
 #include "effects/part_steps.h"
 #include "effects/parts.h"
 #include "math3d/matrix.h"
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -24,11 +24,10 @@ constexpr int kPictureY = 20;
 }  // namespace
 
 void BumpScenePart() {
-  const double t = ShowClock;
+  const ModeDouble t = ShowClock;
   VECTOR centre(kCentreStart, kCentreStart, kCentreStart);
   MATRIX tumble;
-  SetRotation(tumble, AddInMode(MulInMode(3.52, t), 2.2134), SubInMode(MulInMode(1.78, t), 3.534),
-              AddInMode(MulInMode(2.25, t), 2.1234));
+  SetRotation(tumble, 3.52 * t + 2.2134, 1.78 * t - 3.534, 2.25 * t + 2.1234);
   centre *= tumble;
 
   // scene7b keeps the rest shape; a short copy must not make the walk leave either array.
@@ -40,15 +39,14 @@ void BumpScenePart() {
                                                  uint32_t(bumped.vertices.size())});
   for (uint32_t k = 0; k < count; ++k) {
     const VECTOR& p = rest.vertices[k].position;
-    const float distance = Length(p - centre);
+    const ModeFloat distance = Length(p - centre);
     if (!(distance < kBulgeRadius)) {
       bumped.vertices[k].position = p;
       continue;
     }
     // Out along the vertex's own direction by how deep it lies inside the bulge. |p|
     // is at least ~21 here (the centre is ~121.2 out), so the division is safe.
-    const float push =
-        FloatInMode(AddInMode(1.0, DivInMode(SubInMode(double{kBulgeRadius}, double{distance}), double{Length(p)})));
+    const ModeFloat push = Narrow(1.0 + (kBulgeRadius - ModeDouble(distance)) / Length(p));
     bumped.vertices[k].position = p * push;
   }
 

@@ -6,6 +6,7 @@
 #include "effects/frame_filter.h"
 #include "effects/part_steps.h"
 #include "effects/parts.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -22,14 +23,14 @@ constexpr int kOverlayY = 70;
 }  // namespace
 
 void CollapseScenePart() {
-  const double t = ShowClock;
+  const ModeDouble t = ShowClock;
   ClearFrame();
   Scene& scene = *scene4;
   SetCameraPingPong(scene);
   // A scene without objects has nothing to tint (and nothing to draw).
   if (!scene.objects.empty()) {
-    const uint32_t red = uint32_t(Trunc(kRedMiddle + kRedSwing * std::cos(t)));
-    const uint32_t green = uint32_t(Trunc(kGreenMiddle + kGreenSwing * std::sin(t)));
+    const uint32_t red = uint32_t(Trunc(kRedMiddle + kRedSwing * Cos(t)));
+    const uint32_t green = uint32_t(Trunc(kGreenMiddle + kGreenSwing * Sin(t)));
     scene.objects[0].colour = (red << 16) + (green << 8) + kBlue;
   }
   DrawScene(scene, *envmap2, DrawWireframe);

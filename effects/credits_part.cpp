@@ -9,6 +9,7 @@
 #include "effects/part_steps.h"
 #include "effects/part_timer.h"
 #include "effects/parts.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -52,7 +53,7 @@ const CreditPair kCredits[] = {
     {credvk1, credvk2, 2000, 2290, 2290, 2520, 2630, part_clock::kCreditsGone, 0, 100},
 };
 
-void DrawCredits(double e) {
+void DrawCredits(ModeDouble e) {
   for (const CreditPair& pair : kCredits) {
     if (!(e > pair.enterAfter && e < pair.goneFrom)) continue;
     if (e < pair.secondFrom) {
@@ -70,16 +71,16 @@ void DrawCredits(double e) {
 }  // namespace
 
 void CreditsPart() {
-  const double e = timer.Update(kUnitsPerSecond);
-  const double t = ShowClock;
+  const ModeDouble e = timer.Update(kUnitsPerSecond);
+  const ModeDouble t = ShowClock;
   ClearFrame();
   Scene& scene = *scene3;
   SetCameraPingPong(scene);
 
   // Not clamped: from about 24 objects on the red sum can pass 255 and carry into
   // the top byte, which the wireframe drawing ignores.
-  const uint32_t red = uint32_t(Trunc(240 + 10 * std::sin(t)));
-  const uint32_t green = uint32_t(Trunc(240 + 5 * std::cos(2 * t)));
+  const uint32_t red = uint32_t(Trunc(240.0 + 10.0 * Sin(t)));
+  const uint32_t green = uint32_t(Trunc(240.0 + 5.0 * Cos(2.0 * t)));
   for (uint32_t k = 0; k < scene.objectCount && k < scene.objects.size(); ++k) {
     scene.objects[k].colour = ((red + k / kObjectsPerRedStep) << 16) + (green << 8) + kBlue;
   }

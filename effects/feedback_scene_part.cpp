@@ -4,6 +4,7 @@
 #include "effects/part_steps.h"
 #include "effects/part_timer.h"
 #include "effects/parts.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr double kUnitsPerSecond = part_clock::kColumnsUnitsPerSecond;
 }  // namespace
 
 void FeedbackScenePart() {
-  const double e = timer.Update(kUnitsPerSecond);
+  const ModeDouble e = timer.Update(kUnitsPerSecond);
   // No clear: the previous picture, magnified about the centre, is what the scene is
   // drawn over, so everything keeps echoing outward.
   ZoomFeedback();

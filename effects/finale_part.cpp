@@ -5,6 +5,7 @@
 #include "effects/part_steps.h"
 #include "effects/part_timer.h"
 #include "effects/parts.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 #include "show/frame.h"
 
@@ -29,7 +30,7 @@ constexpr int kEmblemY = 80;
 }  // namespace
 
 void FinalePart() {
-  const double e = timer.Update(kUnitsPerSecond);
+  const ModeDouble e = timer.Update(kUnitsPerSecond);
   Scene& scene = *scene6;
   SetCameraPingPong(scene);
   for (uint32_t k = 0; k < scene.objectCount && k < scene.objects.size(); ++k) {

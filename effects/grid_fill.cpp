@@ -10,6 +10,7 @@
 
 #include "bitmap/unseen_frame.h"
 #include "effects/grid_warp.h"
+#include "math3d/mode_real.h"
 
 namespace {
 
@@ -19,16 +20,17 @@ constexpr double kTexelsPerGridStep = 8.0;
 
 // Terms of one grid row (first and second) and of one grid column.
 struct Terms {
-  double first[kGridRows];
-  double second[kGridRows];
-  double A[kGridRows];
-  double columnFirst[kFillColumns];
-  double columnSecond[kFillColumns];
-  double B[kFillColumns];
+  ModeDouble first[kGridRows];
+  ModeDouble second[kGridRows];
+  ModeDouble A[kGridRows];
+  ModeDouble columnFirst[kFillColumns];
+  ModeDouble columnSecond[kFillColumns];
+  ModeDouble B[kFillColumns];
 };
 
-int32_t Coordinate(int gridStep, double inner) {
-  return static_cast<int32_t>(kCentre + kTexelsPerGridStep * gridStep + kCentre * std::cos(inner));
+int32_t Coordinate(int gridStep, ModeDouble inner) {
+  const ModeDouble coordinate = kCentre + kTexelsPerGridStep * ModeDouble(gridStep) + kCentre * Cos(inner);
+  return static_cast<int32_t>(double{coordinate});
 }
 
 // Fills rows 0 to rows-1: rowTerms(A, &first, &second), columnTerms(B, &first, &second),
@@ -57,16 +59,16 @@ void FillGrid(int rows, RowTerms rowTerms, ColumnTerms columnTerms, Point point)
 
 // u = 127.5 + 8i + 127.5 cos(cos(1.7t + B + 1) + A - sin(A - 0.5t))
 // v = 127.5 + 8j + 127.5 cos(B - sin(B - 1.3t) - sin(1.15t + A + 2))
-void FillWobbleGrid(int rows, double t) {
+void FillWobbleGrid(int rows, ModeDouble t) {
   FillGrid(
       rows,
-      [t](double A, double& first, double& second) {
-        first = std::sin(A - 0.5 * t);
-        second = std::sin(1.15 * t + A + 2);
+      [t](ModeDouble A, ModeDouble& first, ModeDouble& second) {
+        first = Sin(A - 0.5 * t);
+        second = Sin(1.15 * t + A + 2.0);
       },
-      [t](double B, double& first, double& second) {
-        first = std::cos(1.7 * t + B + 1);
-        second = std::sin(B - 1.3 * t);
+      [t](ModeDouble B, ModeDouble& first, ModeDouble& second) {
+        first = Cos(1.7 * t + B + 1.0);
+        second = Sin(B - 1.3 * t);
       },
       [](GridPoint& p, int i, int j, const Terms& k) {
         p.u = Coordinate(i, k.columnFirst[j] + k.A[i] - k.first[i]);
@@ -74,19 +76,19 @@ void FillWobbleGrid(int rows, double t) {
       });
 }
 
-void FillNumberGrid(NumberLayer layer, int rows, double t) {
+void FillNumberGrid(NumberLayer layer, int rows, ModeDouble t) {
   if (layer == NumberLayer::kFirst) {
     // u = 127.5 + 8i + 127.5 cos(sin(A - t) + cos(2t + B + 1) + A)
     // v = 127.5 + 8j + 127.5 cos(sin(1.5t + A + 2) + sin(B - t) + B)
     FillGrid(
         rows,
-        [t](double A, double& first, double& second) {
-          first = std::sin(A - t);
-          second = std::sin(1.5 * t + A + 2);
+        [t](ModeDouble A, ModeDouble& first, ModeDouble& second) {
+          first = Sin(A - t);
+          second = Sin(1.5 * t + A + 2.0);
         },
-        [t](double B, double& first, double& second) {
-          first = std::cos(2.0 * t + B + 1);
-          second = std::sin(B - t);
+        [t](ModeDouble B, ModeDouble& first, ModeDouble& second) {
+          first = Cos(2.0 * t + B + 1.0);
+          second = Sin(B - t);
         },
         [](GridPoint& p, int i, int j, const Terms& k) {
           p.u = Coordinate(i, k.first[i] + k.columnFirst[j] + k.A[i]);
@@ -98,13 +100,13 @@ void FillNumberGrid(NumberLayer layer, int rows, double t) {
   // v = 127.5 + 8j + 127.5 cos(A - sin(B - 3t) - cos(1.5t + A + 2))
   FillGrid(
       rows,
-      [t](double A, double& first, double& second) {
-        first = std::sin(A + t);
-        second = std::cos(1.5 * t + A + 2);
+      [t](ModeDouble A, ModeDouble& first, ModeDouble& second) {
+        first = Sin(A + t);
+        second = Cos(1.5 * t + A + 2.0);
       },
-      [t](double B, double& first, double& second) {
-        first = std::cos(2.0 * t + B + 1);
-        second = std::sin(B - 3.0 * t);
+      [t](ModeDouble B, ModeDouble& first, ModeDouble& second) {
+        first = Cos(2.0 * t + B + 1.0);
+        second = Sin(B - 3.0 * t);
       },
       [](GridPoint& p, int i, int j, const Terms& k) {
         p.u = Coordinate(i, k.first[i] + k.columnFirst[j] + k.A[i]);

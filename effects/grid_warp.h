@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "math3d/mode_real.h"
 #include "show/grid_buffer.h"
 
 // Per channel: the texel (all 32 bits) / min(d + s, 255) / max(d - s, 0) /
@@ -28,17 +29,17 @@ void GridWarpAddLit(const GridPoint* grid, uint32_t* destination, const uint32_t
 // Writes u and v of grid rows 0 to rows-1, columns 0 to 40, from the show time t
 // (seconds): the texture lies mirrored about its diagonal, 8 texels per grid step,
 // wobbling by up to 127.5 texels.
-void FillWobbleGrid(int rows, double t);
+void FillWobbleGrid(int rows, ModeDouble t);
 
 // The two layers of the number warp, over the same rows and columns: the same
 // diagonal mirror with other wobbles, the second faster.
 enum class NumberLayer { kFirst, kSecond };
-void FillNumberGrid(NumberLayer layer, int rows, double t);
+void FillNumberGrid(NumberLayer layer, int rows, ModeDouble t);
 
 // The grid-row and grid-column terms of the wobble formulas, shared with the parts
 // that fill the grid their own way. 1/13 is the nearest double, applied twice.
-inline double WobbleRowTerm(int i) {
+inline ModeDouble WobbleRowTerm(int i) {
   constexpr double kOneThirteenth = 0x1.3b13b13b13b14p-4;
-  return i * kOneThirteenth * kOneThirteenth;
+  return ModeDouble(i) * kOneThirteenth * kOneThirteenth;
 }
-inline double WobbleColumnTerm(int j) { return (j - 20.5) * 0.025; }
+inline ModeDouble WobbleColumnTerm(int j) { return (ModeDouble(j) - 20.5) * 0.025; }

@@ -10,6 +10,7 @@
 #include "effects/part_steps.h"
 #include "effects/part_timer.h"
 #include "effects/parts.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 #include "show/frame.h"
 
@@ -42,7 +43,7 @@ void GroundScenePart() {
   ClearFrame();
   Scene& scene = *scene5;
   SetCameraPingPong(scene);
-  const double e = timer.Update(kUnitsPerSecond);
+  const ModeDouble e = timer.Update(kUnitsPerSecond);
 
   for (uint32_t k = 0; k < scene.objectCount && k < scene.objects.size(); ++k) {
     scene.objects[k].colour = kFirstTint + kTintStep * k;

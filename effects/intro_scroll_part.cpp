@@ -5,6 +5,7 @@
 #include "effects/part_steps.h"
 #include "effects/part_timer.h"
 #include "effects/parts.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 #include "show/frame.h"
 
@@ -22,12 +23,12 @@ constexpr int kTextRow = 70;
 }  // namespace
 
 void IntroScrollPart() {
-  const double e = timer.Update(kUnitsPerSecond);
+  const ModeDouble e = timer.Update(kUnitsPerSecond);
   ClearFrame();
   if (e >= kPanoramaStop) {
     BlitCopy(*scroll1, kPanoramaRest, 0, currentFrame);
     return;
   }
-  BlitCopy(*scroll1, Trunc(320 - e), 0, currentFrame);
-  if (e >= kTextStart && e < kTextEnd) BlitAdd(*scroll2, Trunc(720 - 1.5 * e), kTextRow, currentFrame);
+  BlitCopy(*scroll1, Trunc(320.0 - e), 0, currentFrame);
+  if (e >= kTextStart && e < kTextEnd) BlitAdd(*scroll2, Trunc(720.0 - 1.5 * e), kTextRow, currentFrame);
 }

@@ -25,7 +25,7 @@ void DrawWobbleBand(int top, int cellRows, double t) {
                uint32_t(cellRows));
 }
 
-void ScrollColumns(double e) {
+void ScrollColumns(ModeDouble e) {
   // Column speeds in pixels per unit of e; the slowest barely moves.
   BlitSubtract(*scroll5, 0, Trunc(-part_clock::kFastColumnSpeed * e), currentFrame);
   BlitSubtract(*scroll5, 100, Trunc(-0.125 * e), currentFrame);

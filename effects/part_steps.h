@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "bitmap/bitmap.h"
+#include "math3d/mode_real.h"
 #include "render/render.h"
 #include "scenefile/scene.h"
 
@@ -34,7 +35,7 @@ void SetCameraPingPong(Scene& scene);
 void DrawScene(Scene& scene, const Bitmap& environment, DrawEntry entry);
 
 // scroll5 subtracted three times at x = 0, 100 and 200, rising at three speeds with e.
-void ScrollColumns(double e);
+void ScrollColumns(ModeDouble e);
 
 // texture1 copied through the wobbling grid of time t into the frame's full width from
 // row `top` down, `cellRows` grid cells high; the grid stays filled for what follows.

@@ -3,6 +3,7 @@
 #include "effects/part_steps.h"
 #include "effects/part_timer.h"
 #include "effects/parts.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr double kUnitsPerSecond = part_clock::kColumnsUnitsPerSecond;
 }  // namespace
 
 void ScrollScenePart() {
-  const double e = timer.Update(kUnitsPerSecond);
+  const ModeDouble e = timer.Update(kUnitsPerSecond);
   ClearFrame();
   SetCameraPingPong(*scene1);
   DrawScene(*scene1, *envmap, DrawEnvMapped);

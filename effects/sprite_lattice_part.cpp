@@ -7,7 +7,7 @@
 #include "effects/part_steps.h"
 #include "effects/parts.h"
 #include "math3d/matrix.h"
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -28,30 +28,29 @@ int LatticeCoordinate(int index) { return kLatticeOrigin + kLatticeSpacing * ind
 }  // namespace
 
 void SpriteLatticePart() {
-  const double t = ShowClock;
+  const ModeDouble t = ShowClock;
   ZoomFeedback();
   MATRIX spin;  // the whole lattice
-  SetRotation(spin, MulInMode(0.2, t), MulInMode(0.1, t), MulInMode(0.3, t));
+  SetRotation(spin, 0.2 * t, 0.1 * t, 0.3 * t);
 
   // Each layer m turns about y by an angle that swings with cos t and grows with the
   // layer's distance from the middle; it depends on m alone, so it is made once per layer.
   MATRIX layerTurn[kLatticeSide];
   for (int m = 0; m < kLatticeSide; ++m) {
-    SetRotation(layerTurn[m], 0, 2.5 * std::cos(-t) * ((m - kMiddleLayer) * 0.1), 0);
+    SetRotation(layerTurn[m], 0, 2.5 * Cos(-t) * (ModeDouble(m - kMiddleLayer) * 0.1), 0);
   }
 
   for (int l = 0; l < kLatticeSide; ++l) {
     // Each plane's x is scaled by its own phase, so the planes swing through the centre in turn.
-    const double swing = std::sin(t + 0.2 * l);
-    // Rounded down explicitly: the echo keeps any point that lands one pixel off.
-    const float x = FloatRoundedDown(LatticeCoordinate(l) * swing);
+    const ModeDouble swing = Sin(t + 0.2 * ModeDouble(l));
+    // The echo keeps any point that lands one pixel off, so every step counts.
+    const ModeFloat x = Narrow(ModeDouble(LatticeCoordinate(l)) * swing);
     for (int m = 0; m < kLatticeSide; ++m) {
       const float y = static_cast<float>(LatticeCoordinate(m));
       for (int n = 0; n < kLatticeSide; ++n) {
-        const VECTOR p =
-            Transform(Transform(VECTOR(x, y, float(LatticeCoordinate(n))), layerTurn[m]), spin);
-        const double w = 1 / (p.z - kEyeDistance);
-        if (!(w < 0)) continue;  // at or behind the eye (w infinite or positive)
+        const ModeVector p = Transform(Transform(VECTOR(x, y, float(LatticeCoordinate(n))), layerTurn[m]), spin);
+        const ModeDouble w = 1.0 / (p.z - kEyeDistance);
+        if (!(w < 0.0)) continue;  // at or behind the eye (w infinite or positive)
         const int sx = Trunc(kCentreX + kProjectionScale * p.x * w);
         const int sy = Trunc(kCentreY + kProjectionScale * p.y * w);
         if (n % 2 == 1) {

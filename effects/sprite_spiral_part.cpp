@@ -7,7 +7,7 @@
 #include "effects/part_steps.h"
 #include "effects/parts.h"
 #include "math3d/matrix.h"
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -25,20 +25,20 @@ constexpr double kCentreY = 120;
 }  // namespace
 
 void SpriteSpiralPart() {
-  const double t = ShowClock;
+  const ModeDouble t = ShowClock;
   ZoomFeedback();
   MATRIX spin;
-  SetRotation(spin, MulInMode(0.2, t), MulInMode(0.1, t), MulInMode(0.3, t));
+  SetRotation(spin, 0.2 * t, 0.1 * t, 0.3 * t);
 
   for (int k = 0; k < kPointCount; ++k) {
-    const double radius = (k - kMiddlePoint) * kRadiusStep;
-    // Rounded down explicitly: the echo keeps any point that lands one pixel off.
-    const VECTOR p = Transform(VECTOR(FloatRoundedDown(std::sin(0.2 * k + t) * radius),
-                                                 FloatRoundedDown(std::cos(0.1 * k - t) * radius),
-                                                 FloatRoundedDown(std::sin(2 * t + 0.2 * k) * radius)),
-                                          spin);
-    const double w = 1 / (p.z - kEyeDistance);
-    if (!(w < 0)) continue;  // at or behind the eye (w infinite or positive)
+    const ModeDouble along = ModeDouble(k);
+    const ModeDouble radius = ModeDouble(k - kMiddlePoint) * kRadiusStep;
+    // The echo keeps any point that lands one pixel off, so every step counts.
+    const ModeVector p = Transform(VECTOR(Narrow(Sin(0.2 * along + t) * radius), Narrow(Cos(0.1 * along - t) * radius),
+                                          Narrow(Sin(2.0 * t + 0.2 * along) * radius)),
+                                   spin);
+    const ModeDouble w = 1.0 / (p.z - kEyeDistance);
+    if (!(w < 0.0)) continue;  // at or behind the eye (w infinite or positive)
     const int sx = Trunc(kCentreX + kProjectionScale * p.x * w);
     const int sy = Trunc(kCentreY + kProjectionScale * p.y * w);
     if (k % 2 == 1) {

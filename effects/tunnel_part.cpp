@@ -8,7 +8,7 @@
 #include "effects/grid_warp.h"
 #include "effects/part_steps.h"
 #include "effects/parts.h"
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 #include "math3d/vector.h"
 #include "show/assets.h"
 #include "show/frame.h"
@@ -35,22 +35,24 @@ constexpr double kOneOverPi = 0.3183098861837907;
 constexpr double kDarkening = -0.1;   // light per unit of depth; one light unit is ~4 levels
 
 // Writes u, v and light of every grid point the tube is drawn with.
-void FillTunnelGrid(double t) {
+void FillTunnelGrid(ModeDouble t) {
   if (unseenFrame) return;  // the grid is read only by the same frame's warp
-  const float travel = FloatInMode(kTravel * t);
-  const float stream = FloatInMode(kStream * travel);
+  const ModeFloat travel = Narrow(kTravel * t);
+  const ModeFloat stream = Narrow(kStream * travel);
   for (int i = 0; i <= kCellRows; ++i) {
     GridPoint* point = gridBuffer + i * kGridColumns;
     for (int j = 0; j <= kCellColumns; ++j, ++point) {
-      VECTOR sight(static_cast<float>(i - kCentreRow), static_cast<float>(j - kCentreColumn), kEyeDepth);
-      const double a = double(sight.x) * sight.x + double(sight.y) * sight.y;
-      const double b = 2 * (double(sight.x) + double(sight.y));
-      const double k = (-b - std::sqrt(b * b + 4 * a * kRadiusSquared)) / (2 * a);  // the negative root
-      sight *= FloatInMode(k);
-      sight.z = FloatInMode(sight.z + travel);
-      point->u = Trunc(MulInMode(kAlongScale, std::fabs(double(sight.z) + stream)));
-      point->v = Trunc(std::fabs(std::atan2(double(sight.y), double(sight.x)) * kAroundScale * kOneOverPi));
-      point->light = Trunc(MulInMode(kDarkening, std::fabs(double(sight.z) - travel)));
+      const ModeDouble x = ModeDouble(i) - kCentreRow;
+      const ModeDouble y = ModeDouble(j) - kCentreColumn;
+      const ModeDouble a = x * x + y * y;
+      const ModeDouble b = 2.0 * (x + y);
+      const ModeDouble k = (-b - Sqrt(b * b + 4.0 * a * kRadiusSquared)) / (2.0 * a);  // the negative root
+      VECTOR sight(Narrow(x), Narrow(y), kEyeDepth);
+      sight *= Narrow(k);
+      const ModeDouble depth = ModeFloat(sight.z) + travel;  // summed in float, used in double
+      point->u = Trunc(kAlongScale * Abs(depth + stream));
+      point->v = Trunc(Abs(Atan2(sight.y, sight.x) * kAroundScale * kOneOverPi));
+      point->light = Trunc(kDarkening * Abs(depth - travel));
     }
   }
 }

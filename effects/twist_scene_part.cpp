@@ -9,6 +9,7 @@
 #include "effects/part_timer.h"
 #include "effects/parts.h"
 #include "math3d/matrix.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -28,11 +29,11 @@ constexpr double kSlowColumnSpeed = 0.25;  // the subtracted column rises at a q
 }  // namespace
 
 void TwistScenePart() {
-  const double e = timer.Update(kUnitsPerSecond);
+  const ModeDouble e = timer.Update(kUnitsPerSecond);
   // The frame that passes the loop length still draws with its own e; the next one
   // counts from 0 again.
   if (e > kLoopLength) TimerRestart(timer.handle());
-  const double t = ShowClock;
+  const ModeDouble t = ShowClock;
 
   // scene8b keeps the rest shape; a short copy must not make the walk leave either array.
   const Scene& rest = *scene8b;
@@ -44,10 +45,10 @@ void TwistScenePart() {
   MATRIX turn;
   for (uint32_t k = 0; k < count; ++k) {
     const VECTOR& p = rest.vertices[k].position;
-    const double length = Length(p);
-    const double lag = length * length * kLagPerSquaredUnit;
+    const ModeDouble length = Length(p);
+    const ModeDouble lag = length * length * kLagPerSquaredUnit;
     // Each angle is itself a sine or cosine, so it swings within one radian.
-    SetRotation(turn, std::sin(0.5 * t - lag), std::cos(0.75 * t - lag), std::sin(t - lag));
+    SetRotation(turn, Sin(0.5 * t - lag), Cos(0.75 * t - lag), Sin(t - lag));
     twisted.vertices[k].position = Transform(p, turn);
   }
 

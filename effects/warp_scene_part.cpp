@@ -4,6 +4,7 @@
 #include "effects/part_steps.h"
 #include "effects/part_timer.h"
 #include "effects/parts.h"
+#include "math3d/mode_real.h"
 #include "show/assets.h"
 #include "show/frame.h"
 #include "show/show_clock.h"
@@ -20,7 +21,7 @@ constexpr int kBandCellRows = 15;
 
 void WarpScenePart() {
   ClearFrame();
-  const double e = timer.Update(kUnitsPerSecond);
+  const ModeDouble e = timer.Update(kUnitsPerSecond);
   SetCameraPingPong(*scene3);
   DrawWobbleBand(kBandTop, kBandCellRows, ShowClock);
   DrawScene(*scene3, *envmap, DrawEnvMapped);

@@ -6,7 +6,7 @@
 #include "bitmap/pixel_ops.h"
 #include "bitmap/unseen_frame.h"
 #include "effects/frame_filter.h"
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 #include "show/frame.h"
 
 namespace {
@@ -78,10 +78,10 @@ bool IsHalfStep(const std::array<uint16_t, kFrameWidth>& sourceColumns) {
 
 void ZoomFeedback() {
   if (unseenFrame) return;
-  const double spanX = zoomSpanX;
-  const double spanY = zoomSpanY;
-  const int32_t startColumn = int32_t((kWidth - spanX * kWidth) * kCentre);
-  const int32_t startRow = int32_t(kCentre * (kHeight - spanY * kHeight));
+  const ModeDouble spanX = float{zoomSpanX};
+  const ModeDouble spanY = float{zoomSpanY};
+  const int32_t startColumn = int32_t(double{(kWidth - spanX * kWidth) * kCentre});
+  const int32_t startRow = int32_t(double{kCentre * (kHeight - spanY * kHeight)});
   // Rounded down, 120 * (1/240) lands just below 0.5, so the row step is 32767: one
   // unit short of half a pixel, and the odd rows read one source row higher than
   // they would with rounding to nearest. The products round down explicitly, so the

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 
 void SetIdentity(MATRIX& M) { M = MATRIX(); }
 
@@ -14,21 +14,16 @@ void SetTranslation(MATRIX& M, float tx, float ty, float tz) {
 }
 
 void SetRotation(MATRIX& M, double angleA, double angleB, double angleC) {
-  const float a = FloatRoundedDown(angleA), b = FloatRoundedDown(angleB), c = FloatRoundedDown(angleC);
+  const ModeFloat a = Narrow(angleA), b = Narrow(angleB), c = Narrow(angleC);
   // double on purpose: std::sin(float) would pick the single-precision overload.
-  const double sa = std::sin(double{a}), ca = std::cos(double{a});
-  const double sb = std::sin(double{b}), cb = std::cos(double{b});
-  const double sc = std::sin(double{c}), cc = std::cos(double{c});
-  // x·y·z + v·w and its relatives, every step rounded down; at angles that cancel
-  // them the sign of what is left decides the entry's last bit.
-  const auto mul = [](double x, double y) { return MulInMode(x, y); };
-  const auto triple = [&](double x, double y, double z) { return mul(mul(x, y), z); };
-  auto f = [](double value) { return FloatRoundedDown(value); };
-  M = MATRIX(f(AddInMode(triple(sa, sb, sc), mul(ca, cb))), f(mul(sa, cc)),  //
-             f(SubInMode(triple(sa, cb, sc), mul(ca, sb))), 0,                  //
-             f(SubInMode(triple(ca, sb, sc), mul(sa, cb))), f(mul(ca, cc)),     //
-             f(AddInMode(triple(ca, cb, sc), mul(sa, sb))), 0,                  //
-             f(mul(cc, sb)), f(-sc), f(mul(cb, cc)), 0,                         //
+  const ModeDouble sa = std::sin(double{a}), ca = std::cos(double{a});
+  const ModeDouble sb = std::sin(double{b}), cb = std::cos(double{b});
+  const ModeDouble sc = std::sin(double{c}), cc = std::cos(double{c});
+  // At angles that cancel x·y·z + v·w and its relatives, the sign of what is left
+  // decides the entry's last bit.
+  M = MATRIX(Narrow(sa * sb * sc + ca * cb), Narrow(sa * cc), Narrow(sa * cb * sc - ca * sb), 0,  //
+             Narrow(ca * sb * sc - sa * cb), Narrow(ca * cc), Narrow(ca * cb * sc + sa * sb), 0,  //
+             Narrow(cc * sb), Narrow(-sc), Narrow(cb * cc), 0,                                     //
              0, 0, 0, 1);
 }
 
@@ -38,23 +33,16 @@ namespace {
 // up direction left after removing the view's part is rounding noise, not a direction.
 constexpr double kMinUpLength = 1e-6;
 
-// A direction in double, every operation on it rounded as the thread's mode says.
+// A direction in double.
 struct Wide {
-  double x, y, z;
+  ModeDouble x, y, z;
 };
 
-double Product(double a, double b) { return MulInMode(a, b); }
+ModeDouble Length(const Wide& v) { return Sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-// a·b - c·d
-double Difference(double a, double b, double c, double d) { return SubInMode(Product(a, b), Product(c, d)); }
-
-double Length(const Wide& v) {
-  return SqrtInMode(AddInMode(AddInMode(Product(v.x, v.x), Product(v.y, v.y)), Product(v.z, v.z)));
-}
-
-Wide Scaled(const Wide& v, double divisor) {
-  if (divisor == 0) return v;
-  return {DivInMode(v.x, divisor), DivInMode(v.y, divisor), DivInMode(v.z, divisor)};
+Wide Scaled(const Wide& v, ModeDouble divisor) {
+  if (divisor == 0.0) return v;
+  return {v.x / divisor, v.y / divisor, v.z / divisor};
 }
 
 }  // namespace
@@ -66,16 +54,15 @@ void SetLookAlong(MATRIX& M, const VECTOR& d) {
   const Wide f = Scaled(direction, Length(direction));  // a zero d stays zero
   // (0, 1, 0) with its component along f removed. Looking (nearly) straight up or
   // down leaves nothing of it, so (0, 0, 1) takes its place and the basis stays finite.
-  Wide u{Product(-f.x, f.y), SubInMode(1.0, Product(f.y, f.y)), Product(-f.y, f.z)};
-  if (Length(u) < kMinUpLength) u = {Product(-f.z, f.x), Product(-f.z, f.y), SubInMode(1.0, Product(f.z, f.z))};
+  Wide u{-f.x * f.y, 1.0 - f.y * f.y, -f.y * f.z};
+  if (Length(u) < kMinUpLength) u = {-f.z * f.x, -f.z * f.y, 1.0 - f.z * f.z};
   u = Scaled(u, Length(u));
   // The right row, u × f: across a level view it cancels to nothing in y, and the
   // rounding of that nothing reaches the view's translation.
-  const Wide r{Difference(u.y, f.z, u.z, f.y), Difference(u.z, f.x, u.x, f.z), Difference(u.x, f.y, u.y, f.x)};
-  auto n = [](double value) { return FloatInMode(value); };
-  M = MATRIX(n(r.x), n(r.y), n(r.z), 0,  //
-             n(u.x), n(u.y), n(u.z), 0,  //
-             n(f.x), n(f.y), n(f.z), 0,  //
+  const Wide r{u.y * f.z - u.z * f.y, u.z * f.x - u.x * f.z, u.x * f.y - u.y * f.x};
+  M = MATRIX(Narrow(r.x), Narrow(r.y), Narrow(r.z), 0,  //
+             Narrow(u.x), Narrow(u.y), Narrow(u.z), 0,  //
+             Narrow(f.x), Narrow(f.y), Narrow(f.z), 0,  //
              0, 0, 0, 1);
 }
 
@@ -83,8 +70,8 @@ MATRIX operator*(const MATRIX& A, const MATRIX& B) {
   MATRIX product;
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
-      float sum = 0;
-      for (int k = 0; k < 4; ++k) sum = AddInMode(sum, MulInMode(A.m[4 * r + k], B.m[4 * k + c]));
+      ModeFloat sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += ModeFloat(A.m[4 * r + k]) * B.m[4 * k + c];
       product.m[4 * r + c] = sum;
     }
   }

@@ -28,10 +28,9 @@ void SetIdentity(MATRIX& M);
 void SetTranslation(MATRIX& M, float tx, float ty, float tz);
 
 // Z(a) · X(c) · Y(b): the first angle turns about z, the second about y, the third
-// about x (radians). The angles and the entries are single precision, rounded down
-// from double: parts pass angles that grow with the show's time, where one unit in
-// the last place moves a point by a visible fraction of a pixel, so the rounding
-// direction is written out rather than left to the current mode.
+// about x (radians). The angles and the entries are single precision, narrowed from
+// double in the thread's mode: parts pass angles that grow with the show's time,
+// where one unit in the last place moves a point by a visible fraction of a pixel.
 void SetRotation(MATRIX& M, double a, double b, double c);
 
 // Camera basis for viewing along d: rows right, up, forward, so Transform gives x
@@ -40,12 +39,11 @@ void SetLookAlong(MATRIX& M, const VECTOR& d);
 
 MATRIX operator*(const MATRIX& A, const MATRIX& B);
 
-// M·a with every product and sum rounded down on every target, the x row as
+// M·a, every product and sum rounded in the thread's mode, the x row as
 // ((m0·x + m1·y) + m2·z) + m3.
 inline VECTOR Transform(const VECTOR& a, const MATRIX& M) {
-  const auto row = [&a](const float* m) {
-    return AddInMode(AddInMode(AddInMode(MulInMode(m[0], a.x), MulInMode(m[1], a.y)), MulInMode(m[2], a.z)), m[3]);
-  };
+  const ModeVector p = a;
+  const auto row = [&p](const float* m) { return m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3]; };
   return {row(M.m), row(M.m + 4), row(M.m + 8)};
 }
 

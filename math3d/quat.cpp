@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 
 namespace {
 
@@ -10,10 +10,8 @@ constexpr float kEpsilon = 1.1920929e-07f;  // 2^-23
 constexpr double kPi = 3.141592653589793;
 
 // k0·p + k1·q, each part rounded as the thread's mode says.
-QUAT Blend(double k0, const QUAT& p, double k1, const QUAT& q) {
-  const auto part = [&](float a, float b) {
-    return FloatInMode(AddInMode(MulInMode(k0, double{a}), MulInMode(k1, double{b})));
-  };
+QUAT Blend(ModeDouble k0, const QUAT& p, ModeDouble k1, const QUAT& q) {
+  const auto part = [&](float a, float b) { return Narrow(k0 * a + k1 * b); };
   return QUAT(part(p.w, q.w), part(p.x, q.x), part(p.y, q.y), part(p.z, q.z));
 }
 
@@ -21,51 +19,52 @@ QUAT Blend(double k0, const QUAT& p, double k1, const QUAT& q) {
 
 void Normalize(QUAT& q) {
   // Squares in double (exact), so tiny quaternions do not underflow to a zero length.
-  const double w = q.w, x = q.x, y = q.y, z = q.z;
-  const double n = SqrtInMode(AddInMode(AddInMode(AddInMode(w * w, x * x), y * y), z * z));
-  if (n == 0) {
+  const ModeDouble w = q.w, x = q.x, y = q.y, z = q.z;
+  const ModeDouble n = Sqrt(w * w + x * x + y * y + z * z);
+  if (n == 0.0) {
     q = QUAT();
     return;
   }
-  q = QUAT(FloatInMode(DivInMode(w, n)), FloatInMode(DivInMode(x, n)), FloatInMode(DivInMode(y, n)),
-           FloatInMode(DivInMode(z, n)));
+  q = QUAT(Narrow(w / n), Narrow(x / n), Narrow(y / n), Narrow(z / n));
 }
 
 QUAT FromAxisAngle(float angle, float ax, float ay, float az) {
-  const double length = SqrtInMode(AddInMode(AddInMode(double{ax} * ax, double{ay} * ay), double{az} * az));
+  const ModeDouble x = ax, y = ay, z = az;
+  const ModeDouble length = Sqrt(x * x + y * y + z * z);
   if (!(length > kEpsilon)) return QUAT();
   // The negated half angle makes this the conjugate; ToMatrix transposes it back.
-  const double h = -0.5 * angle;
-  const double s = std::sin(h);
-  const auto part = [&](float a) { return FloatInMode(MulInMode(s, DivInMode(double{a}, length))); };
-  QUAT q(FloatInMode(std::cos(h)), part(ax), part(ay), part(az));
+  const ModeDouble h = -0.5 * ModeFloat(angle);
+  const ModeDouble s = std::sin(h);
+  const auto part = [&](ModeDouble a) { return Narrow(s * (a / length)); };
+  QUAT q(Narrow(std::cos(h)), part(x), part(y), part(z));
   Normalize(q);
   return q;
 }
 
 MATRIX ToMatrix(const QUAT& q) {
-  const float w = q.w, x = q.x, y = q.y, z = q.z;
-  const auto twice = [](float a, float b) { return MulInMode(2 * a, b); };  // 2a is exact
-  const auto diagonal = [&](float a, float b) { return SubInMode(SubInMode(1.0f, twice(a, a)), twice(b, b)); };
-  return MATRIX(diagonal(y, z), AddInMode(twice(x, y), twice(w, z)), SubInMode(twice(x, z), twice(w, y)), 0,  //
-                SubInMode(twice(x, y), twice(w, z)), diagonal(x, z), AddInMode(twice(y, z), twice(w, x)), 0,  //
-                AddInMode(twice(x, z), twice(w, y)), SubInMode(twice(y, z), twice(w, x)), diagonal(x, y), 0,  //
+  const ModeFloat w = q.w, x = q.x, y = q.y, z = q.z;
+  // 2a is exact, so twice(a, b) is 2ab rounded once.
+  const auto twice = [](ModeFloat a, ModeFloat b) { return 2.0f * a * b; };
+  const auto diagonal = [&](ModeFloat a, ModeFloat b) { return 1.0f - twice(a, a) - twice(b, b); };
+  return MATRIX(diagonal(y, z), twice(x, y) + twice(w, z), twice(x, z) - twice(w, y), 0,  //
+                twice(x, y) - twice(w, z), diagonal(x, z), twice(y, z) + twice(w, x), 0,  //
+                twice(x, z) + twice(w, y), twice(y, z) - twice(w, x), diagonal(x, y), 0,  //
                 0, 0, 0, 1);
 }
 
 QUAT Slerp(const QUAT& p, const QUAT& q, float t) {
-  const float xy = AddInMode(MulInMode(p.x, q.x), MulInMode(p.y, q.y));
-  const float c = AddInMode(AddInMode(xy, MulInMode(p.z, q.z)), MulInMode(p.w, q.w));
-  if (AddInMode(1.0f, c) > kEpsilon) {
-    const double rest = SubInMode(1.0, double{t});
-    double k0 = rest;
-    double k1 = t;
-    if (SubInMode(1.0f, c) > kEpsilon) {
+  const ModeFloat c = ModeFloat(p.x) * q.x + ModeFloat(p.y) * q.y + ModeFloat(p.z) * q.z + ModeFloat(p.w) * q.w;
+  if (1.0f + c > kEpsilon) {
+    const ModeDouble rest = 1.0 - ModeFloat(t);
+    ModeDouble k0 = rest;
+    ModeDouble k1 = t;
+    if (1.0f - c > kEpsilon) {
       // |c| < 1 here, so sin(omega) > 0. c² is exact in double.
-      const double omega = std::atan2(SqrtInMode(SubInMode(1.0, double{c} * c)), double{c});
-      const double sinOmega = std::sin(omega);
-      k0 = DivInMode(std::sin(MulInMode(rest, omega)), sinOmega);
-      k1 = DivInMode(std::sin(MulInMode(double{t}, omega)), sinOmega);
+      const ModeDouble wideC = c;
+      const ModeDouble omega = std::atan2(Sqrt(1.0 - wideC * wideC), double{wideC});
+      const ModeDouble sinOmega = std::sin(omega);
+      k0 = std::sin(rest * omega) / sinOmega;
+      k1 = std::sin(t * omega) / sinOmega;
     }
     return Blend(k0, p, k1, q);
   }
@@ -73,7 +72,7 @@ QUAT Slerp(const QUAT& p, const QUAT& q, float t) {
   // w is blended like the other three, so unit keys give a unit rotation all the way.
   const QUAT e(p.z, -p.y, p.x, -p.w);
   const double halfPi = kPi * 0.5;
-  const double k0 = std::sin(MulInMode(SubInMode(1.0, double{t}), halfPi));
-  const double k1 = std::sin(MulInMode(double{t}, halfPi));
+  const ModeDouble k0 = std::sin((1.0 - ModeFloat(t)) * halfPi);
+  const ModeDouble k1 = std::sin(ModeFloat(t) * halfPi);
   return Blend(k0, p, k1, e);
 }

@@ -26,11 +26,3 @@ void UseDefaultRounding() { SetMode(FE_TONEAREST); }
 DefaultRoundingScope::DefaultRoundingScope() : previousMode_(CurrentMode()) { SetMode(FE_TONEAREST); }
 
 DefaultRoundingScope::~DefaultRoundingScope() { SetMode(previousMode_); }
-
-double ProductRoundedDown(double a, double b) {
-  const double product = a * b;
-  // The product's rounding error, exact as a fused multiply-add: below zero when the
-  // product was rounded up.
-  const double error = std::fma(a, b, -product);
-  return StepDownIf(product, error < 0.0);
-}

@@ -7,15 +7,14 @@
 // always run in the default mode, so calls into it are wrapped in a
 // DefaultRoundingScope. The mode is per thread.
 //
-// WebAssembly has no rounding modes: everything rounds to nearest there. So the
-// arithmetic that ends in a picture goes through the ...InMode operations below: on a
-// target with modes they are the plain operations, which the hardware rounds as the
-// mode says; without modes they keep a mode of their own, set by the same calls, and
-// work a result rounded down out from the result rounded to nearest.
+// WebAssembly has no rounding modes: everything rounds to nearest there. The calls
+// below keep a mode of their own on such a target, and the arithmetic that ends in a
+// picture is written with ModeFloat and ModeDouble (math3d/mode_real.h), which round
+// as that mode says. The few results that must round down in any mode (the zoom
+// feedback's steps) use FloatRoundedDown and ProductRoundedDown.
 //
 //   UseShowRounding();                 // once, by the renderer
 //   { DefaultRoundingScope scope; openmpt_module_read_stereo(...); }
-//   float x = AddInMode(AddInMode(MulInMode(m[0], a.x), MulInMode(m[1], a.y)), m[3]);
 //   double step = ProductRoundedDown(120.0, 1.0 / 240);   // just below 0.5, in any mode
 #pragma once
 
@@ -46,9 +45,6 @@ class DefaultRoundingScope {
   int previousMode_;
 };
 
-// a * b rounded toward negative infinity, whatever the current mode.
-double ProductRoundedDown(double a, double b);
-
 // `value` one step toward -infinity when `step` is 1, as it is when `step` is 0.
 // Without a branch: half of all results step down, in no pattern a processor could
 // predict. The step is one unit less in the bits of a positive number and one more in
@@ -73,36 +69,14 @@ inline float FloatRoundedDown(double value) {
   return StepDownIf(nearest, double(nearest) > value);  // false for NaN
 }
 
-// Rounded down by hand, for a thread that rounds to nearest. A product of two floats
-// is exact in double, and a quotient of two floats never lies so close to a float
-// that the double quotient could round onto it. A sum of two floats is exact in
-// double unless their exponents lie more than 29 apart, and the error of a sum or
-// product (exact under round-to-nearest, by a few more sums and products) says on
-// which side of the rounded result the true one lies.
+// Pieces of the round-down-by-hand arithmetic (the rest is in math3d/mode_real.h),
+// valid while the thread rounds to nearest.
 namespace rounded_down_by_hand {
 
-// An exact zero sum is -0 when rounding down, unless both terms are +0.
-inline bool ZeroSumIsNegative(double a, double b) { return std::signbit(a) || std::signbit(b) || a != 0; }
-
-inline float Product(float a, float b) { return FloatRoundedDown(double(a) * double(b)); }
-inline float Quotient(float a, float b) { return FloatRoundedDown(double(a) / double(b)); }
 // sum + SumError = a + b exactly.
 inline double SumError(double a, double b, double sum) {
   const double bPart = sum - a;
   return (a - (sum - bPart)) + (b - bPart);
-}
-inline float Sum(float a, float b) {
-  const double sum = double(a) + double(b);
-  if (sum == 0) return ZeroSumIsNegative(a, b) ? -0.0f : 0.0f;
-  const float nearest = static_cast<float>(sum);
-  const bool above = double(nearest) > sum;
-  const bool onTheSumAboveTheTrueOne = (double(nearest) == sum) & (SumError(a, b, sum) < 0);
-  return StepDownIf(nearest, above || onTheSumAboveTheTrueOne);
-}
-inline double Sum(double a, double b) {
-  const double sum = a + b;
-  if (sum == 0) return ZeroSumIsNegative(a, b) ? -0.0 : 0.0;
-  return StepDownIf(sum, SumError(a, b, sum) < 0);
 }
 // product + ProductError = a·b exactly (Dekker: each factor split into two halves
 // whose products are exact; no fused multiply-add needed).
@@ -116,67 +90,35 @@ inline double ProductError(double a, double b, double product) {
   const double bLow = b - bHigh;
   return ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
 }
-inline double Product(double a, double b) {
-  const double product = a * b;
-  return StepDownIf(product, ProductError(a, b, product) < 0);
-}
-inline double Quotient(double a, double b) {
-  const double quotient = a / b;
-  const double back = quotient * b;
-  // a - quotient·b, its sign exact: a - back is exact, so close are they.
-  const double remainder = (a - back) - ProductError(quotient, b, back);
-  return StepDownIf(quotient, (remainder < 0 && b > 0) || (remainder > 0 && b < 0));
-}
-inline double SquareRoot(double a) {
-  const double root = std::sqrt(a);
-  const double square = root * root;
-  return StepDownIf(root, (square - a) + ProductError(root, root, square) > 0);
-}
-
 }  // namespace rounded_down_by_hand
 
-// On a target without modes: whether the thread is in the show's mode.
-extern bool roundingDownByHand;
+// a * b rounded toward negative infinity, whatever the current mode. Its error comes
+// from a fused multiply-add, exact in any mode, on a target with modes; without modes
+// the thread always rounds to nearest, and the split above gives it. Two factors that
+// fit a float's 24 bits give a product of at most 48, exact in double when it lands in
+// the normal range: then there is nothing to correct.
+template <bool kByHand = !kTargetHasRoundingModes>
+inline double ProductRoundedDown(double a, double b) {
+  const double product = a * b;
+  if constexpr (!kByHand) {
+    return StepDownIf(product, std::fma(a, b, -product) < 0.0);
+  } else {
+    uint64_t aBits, bBits;
+    std::memcpy(&aBits, &a, sizeof aBits);
+    std::memcpy(&bBits, &b, sizeof bBits);
+    constexpr uint64_t kBitsBeyondFloat = (uint64_t{1} << 29) - 1;
+    const double size = std::fabs(product);
+    if (((aBits | bBits) & kBitsBeyondFloat) == 0 && size >= std::numeric_limits<double>::min() &&
+        size <= std::numeric_limits<double>::max()) {
+      return product;
+    }
+    // A finite product too large for a double rounds down to the largest one, where
+    // the split's error would be infinity minus infinity.
+    const bool overflowed = product == std::numeric_limits<double>::infinity() && std::isfinite(a) && std::isfinite(b);
+    return StepDownIf(product, overflowed || rounded_down_by_hand::ProductError(a, b, product) < 0);
+  }
+}
 
-// Arithmetic rounded as the thread's mode says, on every target.
-template <typename Real>
-inline Real AddInMode(Real a, Real b) {
-  if constexpr (!kTargetHasRoundingModes) {
-    if (roundingDownByHand) return rounded_down_by_hand::Sum(a, b);
-  }
-  return a + b;
-}
-template <typename Real>
-inline Real SubInMode(Real a, Real b) {
-  if constexpr (!kTargetHasRoundingModes) {
-    if (roundingDownByHand) return rounded_down_by_hand::Sum(a, -b);
-  }
-  return a - b;
-}
-template <typename Real>
-inline Real MulInMode(Real a, Real b) {
-  if constexpr (!kTargetHasRoundingModes) {
-    if (roundingDownByHand) return rounded_down_by_hand::Product(a, b);
-  }
-  return a * b;
-}
-template <typename Real>
-inline Real DivInMode(Real a, Real b) {
-  if constexpr (!kTargetHasRoundingModes) {
-    if (roundingDownByHand) return rounded_down_by_hand::Quotient(a, b);
-  }
-  return a / b;
-}
-inline double SqrtInMode(double a) {
-  if constexpr (!kTargetHasRoundingModes) {
-    if (roundingDownByHand) return rounded_down_by_hand::SquareRoot(a);
-  }
-  return std::sqrt(a);
-}
-// A double as a float.
-inline float FloatInMode(double value) {
-  if constexpr (!kTargetHasRoundingModes) {
-    if (roundingDownByHand) return FloatRoundedDown(value);
-  }
-  return static_cast<float>(value);
-}
+// On a target without modes: whether the thread is in the show's mode. The number
+// type that follows the mode (math3d/mode_real.h) reads it.
+extern bool roundingDownByHand;

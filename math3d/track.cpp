@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool FindPair(const std::vector<uint32_t>& keyFrames, size_t n, uint32_t f, size
     const uint32_t to = keyFrames[i + 1];
     if (f < from || f >= to) continue;
     pair = i;
-    t = DivInMode(static_cast<float>(f - from), static_cast<float>(to - from));
+    t = ModeFloat(static_cast<float>(f - from)) / static_cast<float>(to - from);
     return true;
   }
   return false;
@@ -56,7 +56,7 @@ void Advance(KeyTrack<Key>& track, size_t n) {
 // (1 - t), and a two-key track uses K[1] - (1 - t)·K[0] at both ends; the animation
 // of every scene is shaped by these, so they stay as they are.
 void Tangents(const std::vector<VECTOR>& K, size_t n, size_t i, float t, VECTOR& T0, VECTOR& T1) {
-  const float rest = SubInMode(1.0f, t);
+  const ModeFloat rest = 1.0f - ModeFloat(t);
   if (n == 2) {
     T0 = T1 = K[1] - K[0] * rest;
   } else if (i == 0) {
@@ -83,13 +83,14 @@ VECTOR EvaluatePositionTrack(POSTRACK& track) {
     VECTOR T0, T1;
     Tangents(track.keys, n, i, t, T0, T1);
     // The Hermite basis; doubling is exact.
-    const float t2 = MulInMode(t, t);
-    const float t3 = MulInMode(t2, t);
-    const float threeT2 = MulInMode(3.0f, t2);
-    const float h00 = AddInMode(SubInMode(2 * t3, threeT2), 1.0f);
-    const float h10 = AddInMode(SubInMode(t3, 2 * t2), t);
-    const float h01 = AddInMode(-2 * t3, threeT2);
-    const float h11 = SubInMode(t3, t2);
+    const ModeFloat s = t;
+    const ModeFloat t2 = s * s;
+    const ModeFloat t3 = t2 * s;
+    const ModeFloat threeT2 = 3.0f * t2;
+    const ModeFloat h00 = 2.0f * t3 - threeT2 + 1.0f;
+    const ModeFloat h10 = t3 - 2.0f * t2 + s;
+    const ModeFloat h01 = -2.0f * t3 + threeT2;
+    const ModeFloat h11 = t3 - t2;
     P = track.keys[i] * h00 + T0 * h10 + track.keys[i + 1] * h01 + T1 * h11;
   }
   Advance(track, n);

@@ -1,7 +1,7 @@
 // vector.h - VECTOR, a point or direction in the model's space (y up).
 //
 // A plain value of three floats, copied freely, no heap. Operators work component by
-// component, every result rounded down on every target (math3d/rounding.h); the
+// component, every result rounded in the thread's mode (math3d/mode_real.h); the
 // matrix forms (Transform, v *= M) live in matrix.h.
 //
 //   VECTOR d = target - eye;
@@ -9,7 +9,7 @@
 //   float facing = Dot(normal, d);
 #pragma once
 
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 
 struct VECTOR {
   float x = 0;
@@ -19,41 +19,42 @@ struct VECTOR {
   constexpr VECTOR() = default;
   constexpr VECTOR(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
-  VECTOR& operator+=(const VECTOR& a) {
-    x = AddInMode(x, a.x);
-    y = AddInMode(y, a.y);
-    z = AddInMode(z, a.z);
-    return *this;
-  }
-  VECTOR& operator-=(const VECTOR& a) {
-    x = SubInMode(x, a.x);
-    y = SubInMode(y, a.y);
-    z = SubInMode(z, a.z);
-    return *this;
-  }
-  VECTOR& operator*=(float s) {
-    x = MulInMode(x, s);
-    y = MulInMode(y, s);
-    z = MulInMode(z, s);
-    return *this;
-  }
+  VECTOR& operator+=(const VECTOR& a);
+  VECTOR& operator-=(const VECTOR& a);
+  VECTOR& operator*=(float s);
 };
 
-inline VECTOR operator+(const VECTOR& a, const VECTOR& b) {
-  return {AddInMode(a.x, b.x), AddInMode(a.y, b.y), AddInMode(a.z, b.z)};
+// The components as numbers that round in the mode, for the operators below.
+struct ModeVector {
+  ModeFloat x, y, z;
+  ModeVector(const VECTOR& v) : x(v.x), y(v.y), z(v.z) {}
+};
+
+inline VECTOR operator+(const VECTOR& left, const VECTOR& b) {
+  const ModeVector a = left;
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
-inline VECTOR operator-(const VECTOR& a, const VECTOR& b) {
-  return {SubInMode(a.x, b.x), SubInMode(a.y, b.y), SubInMode(a.z, b.z)};
+inline VECTOR operator-(const VECTOR& left, const VECTOR& b) {
+  const ModeVector a = left;
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
-inline VECTOR operator*(const VECTOR& a, float s) { return {MulInMode(a.x, s), MulInMode(a.y, s), MulInMode(a.z, s)}; }
-inline float Dot(const VECTOR& a, const VECTOR& b) {
-  return AddInMode(AddInMode(MulInMode(a.x, b.x), MulInMode(a.y, b.y)), MulInMode(a.z, b.z));
+inline VECTOR operator*(const VECTOR& left, float s) {
+  const ModeVector a = left;
+  return {a.x * s, a.y * s, a.z * s};
 }
-inline VECTOR Cross(const VECTOR& a, const VECTOR& b) {
-  return {SubInMode(MulInMode(a.y, b.z), MulInMode(a.z, b.y)), SubInMode(MulInMode(a.z, b.x), MulInMode(a.x, b.z)),
-          SubInMode(MulInMode(a.x, b.y), MulInMode(a.y, b.x))};
+inline ModeFloat Dot(const VECTOR& left, const VECTOR& b) {
+  const ModeVector a = left;
+  return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-float Length(const VECTOR& v);
+inline VECTOR Cross(const VECTOR& left, const VECTOR& b) {
+  const ModeVector a = left;
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline VECTOR& VECTOR::operator+=(const VECTOR& a) { return *this = *this + a; }
+inline VECTOR& VECTOR::operator-=(const VECTOR& a) { return *this = *this - a; }
+inline VECTOR& VECTOR::operator*=(float s) { return *this = *this * s; }
+
+ModeFloat Length(const VECTOR& v);
 
 // Scales v to unit length. A zero vector has no direction and is left (0, 0, 0).
 void Normalize(VECTOR& v);

@@ -2,7 +2,7 @@
 // with the inside test taken from the vertices' outcodes.
 #include "render/clip.h"
 
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 
 CVERTEX clipBufferA[kClipBufferSize];
 CVERTEX clipBufferB[kClipBufferSize];
@@ -11,16 +11,17 @@ namespace {
 
 bool Inside(const CVERTEX& vertex, const PLANE& plane) { return (vertex.outcode & plane.mask) != 0; }
 
-float Lerp(float a, float b, double t) {
-  return FloatInMode(AddInMode(double{a}, MulInMode(t, SubInMode(double{b}, double{a}))));
+ModeFloat Lerp(float a, float b, ModeDouble t) {
+  const ModeDouble from = a;
+  return Narrow(from + t * (b - from));
 }
 
 // The point where the edge from `a` to `b` crosses the plane; the edge is always taken
 // from a towards b, whichever end is inside, so both faces sharing it agree.
 CVERTEX Crossing(const Renderer& renderer, const PLANE& plane, const CVERTEX& a, const CVERTEX& b) {
-  const float dA = SubInMode(Dot(plane.normal, a.position), plane.distance);
-  const float dB = SubInMode(Dot(plane.normal, b.position), plane.distance);
-  const double t = DivInMode(double{dA}, SubInMode(double{dA}, double{dB}));
+  const ModeDouble dA = Dot(plane.normal, a.position) - plane.distance;
+  const ModeFloat dB = Dot(plane.normal, b.position) - plane.distance;
+  const ModeDouble t = dA / (dA - dB);
   CVERTEX crossing;
   crossing.position = {Lerp(a.position.x, b.position.x, t), Lerp(a.position.y, b.position.y, t),
                        Lerp(a.position.z, b.position.z, t)};

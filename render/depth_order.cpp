@@ -2,7 +2,7 @@
 #include <cmath>
 #include <utility>
 
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 #include "render/clip.h"
 
 namespace {
@@ -12,7 +12,7 @@ constexpr double kDepthScale = 100000.0;
 }  // namespace
 
 int32_t DepthKey(float depthSum, uint32_t count) {
-  const double key = std::floor(DivInMode(depthSum, static_cast<float>(count)) * kDepthScale);
+  const double key = std::floor(ModeFloat(depthSum) / ModeFloat(count) * kDepthScale);
   if (!(key < 2147483647.0)) return INT32_MAX;  // NaN sorts as farthest too
   if (key < -2147483648.0) return INT32_MIN;
   return static_cast<int32_t>(key);

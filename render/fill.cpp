@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 #include "render/round_down.h"
 #include "render/scan.h"
 
@@ -15,10 +15,10 @@ const ScreenVertex* leftCursor;   // vertex at which the current left edge ends
 const ScreenVertex* rightCursor;  // same for the right edge
 int32_t leftHeight;               // rows left on the current edge
 int32_t rightHeight;
-float leftX, leftXStep;           // x of the left edge on the current row; per row
-float leftU, leftUStep;
-float leftV, leftVStep;
-float rightX, rightXStep;
+ModeFloat leftX, leftXStep;       // x of the left edge on the current row; per row
+ModeFloat leftU, leftUStep;
+ModeFloat leftV, leftVStep;
+ModeFloat rightX, rightXStep;
 uint32_t uStep, vStep;            // 16.16 change of u and v per pixel to the right
 
 // Fill columns never leave the drawing window, even if an edge's x drifts while it
@@ -32,7 +32,7 @@ int32_t RowsBetween(float upperCeil, float lowerCeil) {
 
 // A gradient that is not finite (an edge-on face) steps by nothing.
 uint32_t FixedStep(float perPixel) {
-  const float scaled = perPixel * kFixedOne;
+  const float scaled = ModeFloat(perPixel) * kFixedOne;
   return std::isfinite(scaled) ? static_cast<uint32_t>(FloorToInt(scaled)) : 0;
 }
 
@@ -40,34 +40,34 @@ void SetupRightEdge(const ScreenPolygon& polygon) {
   const ScreenVertex* cur = rightCursor;
   const ScreenVertex* next = cur == polygon.vertices ? polygon.vertices + polygon.count - 1 : cur - 1;
   rightCursor = next;
-  const float dy = SubInMode(next->y, cur->y);
-  if (!(dy > 0)) {
+  const ModeFloat dy = ModeFloat(next->y) - cur->y;
+  if (!(dy > 0.0f)) {
     rightHeight = 0;
     return;
   }
   rightHeight = RowsBetween(cur->yCeil, next->yCeil);
-  rightXStep = DivInMode(SubInMode(next->x, cur->x), dy);
-  rightX = AddInMode(cur->x, MulInMode(SubInMode(cur->yCeil, cur->y), rightXStep));
+  rightXStep = (ModeFloat(next->x) - cur->x) / dy;
+  rightX = cur->x + (ModeFloat(cur->yCeil) - cur->y) * rightXStep;
 }
 
 void SetupLeftEdge(const ScreenPolygon& polygon) {
   const ScreenVertex* cur = leftCursor;
   const ScreenVertex* next = cur == polygon.vertices + polygon.count - 1 ? polygon.vertices : cur + 1;
   leftCursor = next;
-  const float dy = SubInMode(next->y, cur->y);
-  if (!(dy > 0)) {
+  const ModeFloat dy = ModeFloat(next->y) - cur->y;
+  if (!(dy > 0.0f)) {
     leftHeight = 0;
     return;
   }
   leftHeight = RowsBetween(cur->yCeil, next->yCeil);
-  const float r = DivInMode(1.0f, dy);
-  const float py = SubInMode(cur->yCeil, cur->y);
-  leftXStep = MulInMode(SubInMode(next->x, cur->x), r);
-  leftX = AddInMode(cur->x, MulInMode(py, leftXStep));
-  leftUStep = MulInMode(SubInMode(next->u, cur->u), r);
-  leftU = AddInMode(cur->u, MulInMode(py, leftUStep));
-  leftVStep = MulInMode(SubInMode(next->v, cur->v), r);
-  leftV = AddInMode(cur->v, MulInMode(py, leftVStep));
+  const ModeFloat r = 1.0f / dy;
+  const ModeFloat py = ModeFloat(cur->yCeil) - cur->y;
+  leftXStep = (ModeFloat(next->x) - cur->x) * r;
+  leftX = cur->x + py * leftXStep;
+  leftUStep = (ModeFloat(next->u) - cur->u) * r;
+  leftU = cur->u + py * leftUStep;
+  leftVStep = (ModeFloat(next->v) - cur->v) * r;
+  leftV = cur->v + py * leftVStep;
 }
 
 // Moves a walker on to its next edge that covers a row; false when it reached the
@@ -116,23 +116,23 @@ void Fill(const ScreenPolygon& polygon, const uint32_t* texture, uint32_t* targe
     const int32_t xl = std::max(CeilToInt(leftX), kFirstColumn);
     const int32_t xr = std::min(CeilToInt(rightX), kEndColumn);
     if (xr > xl) {
-      const float px = SubInMode(static_cast<float>(xl), leftX);
-      const uint32_t u = static_cast<uint32_t>(FloorToInt(MulInMode(AddInMode(MulInMode(px, dudx), leftU), kFixedOne)));
-      const uint32_t v = static_cast<uint32_t>(FloorToInt(MulInMode(AddInMode(MulInMode(px, dvdx), leftV), kFixedOne)));
+      const ModeFloat px = ModeFloat(xl) - leftX;
+      const uint32_t u = static_cast<uint32_t>(FloorToInt((px * dudx + leftU) * kFixedOne));
+      const uint32_t v = static_cast<uint32_t>(FloorToInt((px * dvdx + leftV) * kFixedOne));
       Span(row + xl, xr - xl, u, v, uStep, vStep, texture);
     }
     if (--rowsLeft <= 0) return;
     row += kTargetWidth;
 
     if (--rightHeight > 0) {
-      rightX = AddInMode(rightX, rightXStep);
+      rightX += rightXStep;
     } else if (!NextRightEdge(polygon, bottom)) {
       return;
     }
     if (--leftHeight > 0) {
-      leftX = AddInMode(leftX, leftXStep);
-      leftU = AddInMode(leftU, leftUStep);
-      leftV = AddInMode(leftV, leftVStep);
+      leftX += leftXStep;
+      leftU += leftUStep;
+      leftV += leftVStep;
     } else if (!NextLeftEdge(polygon, bottom)) {
       return;
     }

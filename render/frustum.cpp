@@ -1,7 +1,7 @@
 // The five planes of the view frustum, rebuilt from the focal length at every call.
 #include <cmath>
 
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 #include "render/clip.h"
 #include "scenefile/scene.h"
 
@@ -15,16 +15,17 @@ constexpr double kAngleMargin = 0.0001;
 
 void SetupFrustum(Renderer& renderer) {
   const double f = renderer.scene->focalLength;
-  const float a = FloatRoundedDown(std::atan2(static_cast<double>(kWindowHalfWidth), f) - kAngleMargin);
-  const float b = FloatRoundedDown(std::atan2(static_cast<double>(kWindowHalfHeight), f) - kAngleMargin);
+  const ModeDouble halfWidthAngle = std::atan2(static_cast<double>(kWindowHalfWidth), f);
+  const ModeDouble halfHeightAngle = std::atan2(static_cast<double>(kWindowHalfHeight), f);
+  const ModeFloat a = Narrow(halfWidthAngle - kAngleMargin);
+  const ModeFloat b = Narrow(halfHeightAngle - kAngleMargin);
   // The angles are rounded to float, but their sines and cosines are taken in double
   // and rounded once: the float functions can land one unit in the last place off,
-  // which moves the top and bottom planes enough to pick a neighbouring texel. Each
-  // rounding is down, as the renderer's mode has it, on targets without modes too.
-  const float cosA = FloatRoundedDown(std::cos(static_cast<double>(a)));
-  const float sinA = FloatRoundedDown(std::sin(static_cast<double>(a)));
-  const float cosB = FloatRoundedDown(std::cos(static_cast<double>(b)));
-  const float sinB = FloatRoundedDown(std::sin(static_cast<double>(b)));
+  // which moves the top and bottom planes enough to pick a neighbouring texel.
+  const ModeFloat cosA = Narrow(std::cos(double{a}));
+  const ModeFloat sinA = Narrow(std::sin(double{a}));
+  const ModeFloat cosB = Narrow(std::cos(double{b}));
+  const ModeFloat sinB = Narrow(std::sin(double{b}));
   renderer.planes[0] = {VECTOR(0, 0, 1), kNearDistance, kNearBit};
   renderer.planes[1] = {VECTOR(cosA, 0, sinA), 0, kLeftBit};
   renderer.planes[2] = {VECTOR(-cosA, 0, sinA), 0, kRightBit};

@@ -5,7 +5,7 @@
 
 #include "bitmap/unseen_frame.h"
 #include "math3d/matrix.h"
-#include "math3d/rounding.h"
+#include "math3d/mode_real.h"
 #include "math3d/track.h"
 #include "render/clip.h"
 #include "render/render.h"
@@ -35,12 +35,11 @@ float ClampTo(float value, float lo, float hi) {
   return value;
 }
 
-// The screen column (sign +1) or row (sign -1) of a camera-space point: centre +
-// sign * (value * focal) / z in single precision, each step rounded down on every
-// target. Outlines truncate their corners, so one unit in the last place can move a
-// whole line by a pixel.
-float ProjectRoundedDown(float centre, float sign, float value, float focal, float z) {
-  return AddInMode(centre, sign * DivInMode(MulInMode(value, focal), z));
+// The screen column (sign +1) or row (sign -1) of a camera-space point, in single
+// precision. Outlines truncate their corners, so one unit in the last place can move
+// a whole line by a pixel.
+ModeFloat Project(float centre, float sign, ModeFloat value, float focal, float z) {
+  return centre + sign * (value * focal / z);
 }
 
 VECTOR PositionOf(POSTRACK& track, const VECTOR& still) {
@@ -69,15 +68,13 @@ MATRIX ViewMatrix(Scene& scene) {
 // (Cramer's rule on the screen-space plane). An edge-on face gives values that are
 // not finite; the fill steps by nothing for those.
 void Gradients(const CVERTEX& a, const CVERTEX& b, const CVERTEX& c, float& dudx, float& dvdx) {
-  const float ya = SubInMode(a.screenY, b.screenY);
-  const float yc = SubInMode(c.screenY, b.screenY);
+  const ModeFloat ya = ModeFloat(a.screenY) - b.screenY;
+  const ModeFloat yc = ModeFloat(c.screenY) - b.screenY;
   // ka·yc - kc·ya for the differences of a quantity k from its value at b
-  const auto across = [&](float ka, float kb, float kc) {
-    return SubInMode(MulInMode(SubInMode(ka, kb), yc), MulInMode(SubInMode(kc, kb), ya));
-  };
-  const float w = DivInMode(1.0f, across(a.screenX, b.screenX, c.screenX));
-  dudx = MulInMode(w, across(a.u, b.u, c.u));
-  dvdx = MulInMode(w, across(a.v, b.v, c.v));
+  const auto across = [&](ModeFloat ka, float kb, ModeFloat kc) { return (ka - kb) * yc - (kc - kb) * ya; };
+  const ModeFloat w = 1.0f / across(a.screenX, b.screenX, c.screenX);
+  dudx = w * across(a.u, b.u, c.u);
+  dvdx = w * across(a.v, b.v, c.v);
 }
 
 // An unseen frame steps every animated track as a drawn one does and leaves the
@@ -126,11 +123,11 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
       for (const PLANE& plane : renderer.planes) ClassifyVertex(plane, out);
       if constexpr (kFilled) {
         // Not finite at z = 0; such values only ever reach the gradients.
-        out.screenX = ProjectRoundedDown(kCentreX, 1, out.position.x, f, out.position.z);
-        out.screenY = ProjectRoundedDown(kCentreY, -1, out.position.y, f, out.position.z);
+        out.screenX = Project(kCentreX, 1, out.position.x, f, out.position.z);
+        out.screenY = Project(kCentreY, -1, out.position.y, f, out.position.z);
         out.normal = Transform(vertex.normal, rotation);
-        out.u = AddInMode(kMapCentre, MulInMode(kMapCentre, out.normal.x));
-        out.v = AddInMode(kMapCentre, MulInMode(kMapCentre, out.normal.y));
+        out.u = kMapCentre + kMapCentre * ModeFloat(out.normal.x);
+        out.v = kMapCentre + kMapCentre * ModeFloat(out.normal.y);
       }
     }
 
@@ -145,7 +142,7 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
       if (a.outcode + b.outcode + c.outcode == 0) continue;
       if constexpr (kVariant == Variant::kEnvMapped) {
         // Counter-clockwise on the screen as the viewer sees it; NaN counts as back.
-        if (!(Dot(Cross(a.position, b.position), c.position) >= 0)) continue;
+        if (!(Dot(Cross(a.position, b.position), c.position) >= 0.0f)) continue;
       }
       float dudx = 0;
       float dvdx = 0;
@@ -165,7 +162,7 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
       ScreenPolygon& polygon = *nextRecord;
       polygon.vertices = nextCorner;
       polygon.count = count;
-      float depthSum = 0;
+      ModeFloat depthSum = 0.0f;
       bool atEye = false;
       for (uint32_t i = 0; i < count; ++i) {
         const CVERTEX& clipped = clipBufferB[i];
@@ -177,13 +174,13 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
           break;
         }
         ScreenVertex& corner = nextCorner[i];
-        corner.x = ClampTo(ProjectRoundedDown(kCentreX, 1, clipped.position.x, f, z), kWindowLeft, kWindowRight);
-        corner.y = ClampTo(ProjectRoundedDown(kCentreY, -1, clipped.position.y, f, z), kWindowTop, kWindowBottom);
+        corner.x = ClampTo(Project(kCentreX, 1, clipped.position.x, f, z), kWindowLeft, kWindowRight);
+        corner.y = ClampTo(Project(kCentreY, -1, clipped.position.y, f, z), kWindowTop, kWindowBottom);
         corner.yCeil = CeilAsFloat(corner.y);
         if constexpr (kFilled) {
           corner.u = clipped.u;
           corner.v = clipped.v;
-          depthSum = AddInMode(depthSum, z);
+          depthSum += z;
         }
       }
       if (atEye) continue;

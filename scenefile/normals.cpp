@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "math3d/rounding.h"
 #include "math3d/vector.h"
 #include "scenefile/scene.h"
 
@@ -11,12 +10,12 @@ namespace {
 // A NaN here would later become an undefined float-to-integer conversion in the
 // renderer, so nothing that is not finite gets through.
 VECTOR UnitOrZero(const VECTOR& n) {
-  const float length = Length(n);  // summed in double, so tiny normals do not underflow
-  if (!(length > 0) || !std::isfinite(length)) {
+  const ModeFloat length = Length(n);  // summed in double, so tiny normals do not underflow
+  if (!(length > 0.0f) || !std::isfinite(float{length})) {
     return {};
   }
-  const float inverse = DivInMode(1.0f, length);
-  if (!std::isfinite(inverse)) {
+  const ModeFloat inverse = 1.0f / length;
+  if (!std::isfinite(float{inverse})) {
     return {};
   }
   return n * inverse;

@@ -50,7 +50,7 @@ TEST_F(BumpSceneTest, BulgePushesVerticesOutward) {
   axis += axis > 0 ? -100 : 100;
 
   // |p| = 50 at 99 from Q: in the plane of Q and a perpendicular direction.
-  const VECTOR toward = q * (1 / Length(q));
+  const VECTOR toward = q * (1.0f / Length(q));
   VECTOR across = Cross(toward, {0, 1, 0});
   Normalize(across);
   const double cosine = (2500 + 14700 - 99.0 * 99.0) / (100 * std::sqrt(14700.0));

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 
+#include "math3d/mode_real.h"
 #include "math3d/rounding.h"
 
 namespace {
@@ -27,6 +28,7 @@ TEST(Rounding, ProductRoundedDownIsTheSameInEveryMode) {
     std::fesetround(mode);
     for (const auto& c : cases) {
       EXPECT_EQ(ProductRoundedDown(c.a, c.b), c.expected) << c.a << " * " << c.b << " in mode " << mode;
+      if (mode == FE_TONEAREST) EXPECT_EQ(ProductRoundedDown<true>(c.a, c.b), c.expected) << c.a << " * " << c.b;
     }
   }
   std::fesetround(FE_TONEAREST);
@@ -54,10 +56,13 @@ TEST(Rounding, FloatRoundedDownIsTheSameInEveryMode) {
 }
 
 // Targets without rounding modes work the show's results out by hand, rounding to
-// nearest: each must equal what this machine's hardware gives in round-down mode, to
-// the bit (an exact zero sum is -0), for operands of every size and sign,
-// cancellations, opposite numbers and exponents far apart.
+// nearest: each operator of the number type, on that path, must equal what this
+// machine's hardware gives in round-down mode, to the bit (an exact zero sum is -0),
+// for operands of every size and sign, cancellations, opposite numbers, exponents far
+// apart, and doubles that are widened floats (whose products skip the correction).
 TEST(Rounding, ByHandEqualsTheHardwareRoundingDown) {
+  using Float = ModeReal<float, true>;
+  using Double = ModeReal<double, true>;
   std::mt19937 random(20261213);
   std::uniform_int_distribution<int> exponent(-40, 40);
   std::uniform_real_distribution<double> mantissa(-2.0, 2.0);
@@ -69,22 +74,46 @@ TEST(Rounding, ByHandEqualsTheHardwareRoundingDown) {
     return result;
   };
   const auto same = [](auto x, auto y) { return std::signbit(x) == std::signbit(y) && (x == y || x != x); };
+  roundingDownByHand = true;
   for (int i = 0; i < 200000; ++i) {
     volatile float a = i % 13 == 0 ? 0.0f : float(number());
     volatile float b = i % 7 == 0 ? -a + float(number()) * 1e-3f : i % 11 == 0 ? -a : float(number());
-    volatile double c = number();
-    volatile double d = i % 5 == 0 ? -c * (1 + 0x1p-40) : i % 3 == 0 ? -c : number();
-    using namespace rounded_down_by_hand;
-    ASSERT_TRUE(same(Sum(a, b), hardware([&] { return float(a + b); }))) << std::hexfloat << a << " + " << b;
-    ASSERT_TRUE(same(Product(a, b), hardware([&] { return float(a * b); }))) << std::hexfloat << a << " * " << b;
-    ASSERT_TRUE(same(Quotient(a, b), hardware([&] { return float(a / b); }))) << std::hexfloat << a << " / " << b;
-    ASSERT_TRUE(same(FloatRoundedDown(c), hardware([&] { return float(c); }))) << std::hexfloat << c;
-    ASSERT_TRUE(same(Sum(c, d), hardware([&] { return c + d; }))) << std::hexfloat << c << " + " << d;
-    ASSERT_TRUE(same(Product(c, d), hardware([&] { return c * d; }))) << std::hexfloat << c << " * " << d;
-    ASSERT_TRUE(same(Quotient(c, d), hardware([&] { return c / d; }))) << std::hexfloat << c << " / " << d;
-    ASSERT_TRUE(same(SquareRoot(std::fabs(c)), hardware([&] { return std::sqrt(std::fabs(c)); })))
-        << std::hexfloat << c;
+    volatile double c = i % 17 == 0 ? double(float(number())) : number();
+    volatile double d = i % 5 == 0    ? -c * (1 + 0x1p-40)
+                        : i % 3 == 0  ? -c
+                        : i % 17 == 0 ? double(float(number()))
+                                      : number();
+    const Float x = a, y = b;
+    const Double u = c, v = d;
+    const auto is = [&](Float r, float expected) { return same(r.value(), expected); };
+    const auto isWide = [&](Double r, double expected) { return same(r.value(), expected); };
+    ASSERT_TRUE(is(x + y, hardware([&] { return float(a + b); }))) << std::hexfloat << a << " + " << b;
+    ASSERT_TRUE(is(x - y, hardware([&] { return float(a - b); }))) << std::hexfloat << a << " - " << b;
+    ASSERT_TRUE(is(x * y, hardware([&] { return float(a * b); }))) << std::hexfloat << a << " * " << b;
+    ASSERT_TRUE(is(x / y, hardware([&] { return float(a / b); }))) << std::hexfloat << a << " / " << b;
+    ASSERT_TRUE(is(Narrow(u), hardware([&] { return float(c); }))) << std::hexfloat << c;
+    ASSERT_TRUE(isWide(u + v, hardware([&] { return c + d; }))) << std::hexfloat << c << " + " << d;
+    ASSERT_TRUE(isWide(u - v, hardware([&] { return c - d; }))) << std::hexfloat << c << " - " << d;
+    ASSERT_TRUE(isWide(u * v, hardware([&] { return c * d; }))) << std::hexfloat << c << " * " << d;
+    ASSERT_TRUE(isWide(u / v, hardware([&] { return c / d; }))) << std::hexfloat << c << " / " << d;
+    ASSERT_TRUE(isWide(x * u, hardware([&] { return double(a) * c; }))) << std::hexfloat << a << " * " << c;
+    ASSERT_TRUE(isWide(Sqrt(Abs(u)), hardware([&] { return std::sqrt(std::fabs(c)); }))) << std::hexfloat << c;
   }
+  roundingDownByHand = false;
+}
+
+// Products of numbers that fit a float skip the correction; one that overflows must not.
+TEST(Rounding, ByHandProductsOfFloatsThatOverflow) {
+  using Double = ModeReal<double, true>;
+  const struct {
+    double a, b, expected;
+  } cases[] = {
+      {0x1p600, 0x1.000002p500, std::numeric_limits<double>::max()},  // overflows: the largest finite
+      {-0x1.8p3, 0x1.4p2, -60.0},                                     // exact: nothing to correct
+  };
+  roundingDownByHand = true;
+  for (const auto& c : cases) EXPECT_EQ((Double(c.a) * c.b).value(), c.expected) << std::hexfloat << c.a << " * " << c.b;
+  roundingDownByHand = false;
 }
 
 }  // namespace

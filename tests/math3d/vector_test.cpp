@@ -29,7 +29,7 @@ TEST(Vector, ArithmeticIsComponentWise) {
   ExpectNear(VECTOR(1, 2, 3) + VECTOR(4, 5, 6), VECTOR(5, 7, 9), 0);
   ExpectNear(VECTOR(1, 2, 3) - VECTOR(4, 6, 8), VECTOR(-3, -4, -5), 0);
   ExpectNear(VECTOR(1, -2, 3) * -2.0f, VECTOR(-2, 4, -6), 0);
-  EXPECT_EQ(Dot(VECTOR(1, 2, 3), VECTOR(4, -5, 6)), 12);
+  EXPECT_EQ(Dot(VECTOR(1, 2, 3), VECTOR(4, -5, 6)), 12.0f);
 }
 
 TEST(Vector, CrossIsRightHanded) {
@@ -42,8 +42,8 @@ TEST(Vector, CrossIsRightHanded) {
 }
 
 TEST(Vector, Length) {
-  EXPECT_EQ(Length(VECTOR(3, 4, 12)), 13);
-  EXPECT_EQ(Length(VECTOR()), 0);
+  EXPECT_EQ(Length(VECTOR(3, 4, 12)), 13.0f);
+  EXPECT_EQ(Length(VECTOR()), 0.0f);
   EXPECT_NEAR(Length(VECTOR(1, 1, 1)), std::sqrt(3.0f), 1e-6f);
 }
 

@@ -46,7 +46,7 @@ TEST_F(NormalsTest, CornersGetTheSumOfUnitFaceNormalsWhateverTheFaceSizes) {
     SCOPED_TRACE(i);
     const VECTOR& n = a.vertices[i].normal;
     EXPECT_NEAR(Length(n), 1, 1e-6f);
-    EXPECT_GT(Dot(n, a.vertices[i].position), 0);  // wound outwards
+    EXPECT_GT(Dot(n, a.vertices[i].position), 0.0f);  // wound outwards
     ExpectVector(b.vertices[i].normal, n.x, n.y, n.z);
   }
   // Corner 0 is in two triangles of each of its three sides.

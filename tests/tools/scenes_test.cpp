@@ -81,7 +81,7 @@ bool HasObject(const Scene& scene, const std::string& name) {
 float LargestDistanceFromPivot(const Scene& scene, const OBJECT& object) {
   float reach = 0;
   for (uint32_t k = object.firstVertex; k < object.endVertex; ++k) {
-    reach = std::max(reach, Length(scene.vertices[k].position));
+    reach = std::max<float>(reach, Length(scene.vertices[k].position));
   }
   return reach;
 }
@@ -204,7 +204,7 @@ TEST_F(GeneratedScenes, FacesTurnedToTheEyeAreTheOnesDrawn) {
       const VECTOR a = scene.vertices[f.a].position, b = scene.vertices[f.b].position,
                    c = scene.vertices[f.c].position;
       const VECTOR eye = (a + b + c) * (1.0f / 3) * 3.0f;  // straight out in front of the face
-      if (Dot(Cross(a - eye, b - eye), c - eye) < 0) ++hidden;
+      if (Dot(Cross(a - eye, b - eye), c - eye) < 0.0f) ++hidden;
     }
     EXPECT_EQ(hidden, 0);
   }
@@ -244,7 +244,7 @@ TEST_F(GeneratedScenes, CameraKeepsClearOfEveryObjectAndTheFirstInViewWhileDrawn
       }
       Bound b{(lo + hi) * 0.5f, 0};
       for (uint32_t k = o.firstVertex; k < o.endVertex; ++k) {
-        b.radius = std::max(b.radius, Length(scene.vertices[k].position - b.centre));
+        b.radius = std::max<float>(b.radius, Length(scene.vertices[k].position - b.centre));
       }
       if (&o == &scene.objects[0] && (n == 2 || n == 7 || n == 8)) {
         b = {{0, 0, 0}, DeformedReach(n, LargestDistanceFromPivot(scene, o))};
@@ -261,7 +261,7 @@ TEST_F(GeneratedScenes, CameraKeepsClearOfEveryObjectAndTheFirstInViewWhileDrawn
       targetTrack.loopMode |= kLoopReverse;
       const VECTOR eye = EvaluatePositionTrack(eyeTrack);
       VECTOR view = EvaluatePositionTrack(targetTrack) - eye;
-      steepest = std::max(steepest, std::fabs(view.y) / Length(view));
+      steepest = std::max<float>(steepest, std::fabs(view.y) / Length(view));
       MATRIX look;
       SetLookAlong(look, view);
       for (size_t i = 0; i < bounds.size(); ++i) {
@@ -281,7 +281,7 @@ TEST_F(GeneratedScenes, CameraKeepsClearOfEveryObjectAndTheFirstInViewWhileDrawn
           continue;
         }
         const VECTOR centre = pivot + Transform(bounds[i].centre, turn);
-        closest = std::min(closest, Length(eye - centre) - bounds[i].radius);
+        closest = std::min<float>(closest, Length(eye - centre) - bounds[i].radius);
         if (i == 0) {
           // Projected as the renderer does: 400 pixels per unit at depth 1.
           const VECTOR seen = Transform(centre - eye, look);

@@ -54,7 +54,7 @@ VECTOR Centre(const Mesh& mesh) {
 
 float Reach(const Mesh& mesh) {
   float reach = 0;
-  for (const VECTOR& v : mesh.vertices) reach = std::max(reach, Length(v));
+  for (const VECTOR& v : mesh.vertices) reach = std::max<float>(reach, Length(v));
   return reach;
 }
 
