@@ -33,9 +33,9 @@ void BlobScenePart() {
   const ModeDouble sway = Cos(2.0 * t);
   for (uint32_t k = 0; k < count; ++k) {
     const VECTOR& p = rest.vertices[k].position;
-    const ModeDouble x = p.x, y = p.y, z = p.z;
-    const ModeFloat theta = Narrow(Atan2(z, x));
-    const ModeFloat phi = Narrow(Atan2(z, Sqrt(x * x + y * y)));
+    const ModeVector q = p;
+    const ModeFloat theta = Narrow(Atan2(q.z, q.x));
+    const ModeFloat phi = Narrow(Atan2(q.z, Sqrt(Square(q.x) + Square(q.y))));
     const ModeFloat tilt = Narrow(phi * sway);
     const ModeDouble F = 1.0 + (pulse + tilt + theta) * 0.5;
     const ModeFloat S = Narrow(1.0 + Length(p) * kSwell * F);

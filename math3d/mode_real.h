@@ -14,8 +14,12 @@
 //   - a ModeDouble becomes a float only through Narrow(), which rounds in the mode;
 //     `float f = someModeDouble;` does not compile;
 //   - integers do not mix (a large one would round unseen): write 2.0 or ModeDouble(i);
-//   - std::sin and friends take ModeDouble (as double) and return a plain double, which
-//     is the library's rounding, the same on both sides only to the frame comparisons.
+//   - Sin, Cos and Atan2 (below) return the library's result as a ModeDouble, so the
+//     formula goes on rounding in the mode; std::sin would hand back a plain double.
+//     The libraries of the two targets may differ in a last bit: the frame comparisons
+//     between them watch that.
+//   - plain float and double arithmetic is for loading and tools, which run in the
+//     default mode on every target.
 //
 //   const ModeDouble t = ShowClock;
 //   const ModeFloat S = Narrow(1.0 + Length(p) * kSwell * F);
@@ -295,4 +299,12 @@ inline ModeDouble Atan2(double y, double x) { return std::atan2(y, x); }
 template <typename T, bool kByHand>
 inline ModeReal<T, kByHand> Abs(ModeReal<T, kByHand> value) {
   return std::fabs(value.value());
+}
+
+// The square of a float as a double: exact (48 bits at most, never out of range), so
+// there is nothing to round and nothing to correct by hand.
+template <bool kByHand>
+inline ModeReal<double, kByHand> Square(ModeReal<float, kByHand> value) {
+  const double wide = value.value();
+  return wide * wide;
 }

@@ -19,8 +19,8 @@ QUAT Blend(ModeDouble k0, const QUAT& p, ModeDouble k1, const QUAT& q) {
 
 void Normalize(QUAT& q) {
   // Squares in double (exact), so tiny quaternions do not underflow to a zero length.
-  const ModeDouble w = q.w, x = q.x, y = q.y, z = q.z;
-  const ModeDouble n = Sqrt(w * w + x * x + y * y + z * z);
+  const ModeFloat w = q.w, x = q.x, y = q.y, z = q.z;
+  const ModeDouble n = Sqrt(Square(w) + Square(x) + Square(y) + Square(z));
   if (n == 0.0) {
     q = QUAT();
     return;
@@ -29,8 +29,8 @@ void Normalize(QUAT& q) {
 }
 
 QUAT FromAxisAngle(float angle, float ax, float ay, float az) {
-  const ModeDouble x = ax, y = ay, z = az;
-  const ModeDouble length = Sqrt(x * x + y * y + z * z);
+  const ModeFloat x = ax, y = ay, z = az;
+  const ModeDouble length = Sqrt(Square(x) + Square(y) + Square(z));
   if (!(length > kEpsilon)) return QUAT();
   // The negated half angle makes this the conjugate; ToMatrix transposes it back.
   const ModeDouble h = -0.5 * ModeFloat(angle);
@@ -60,8 +60,7 @@ QUAT Slerp(const QUAT& p, const QUAT& q, float t) {
     ModeDouble k1 = t;
     if (1.0f - c > kEpsilon) {
       // |c| < 1 here, so sin(omega) > 0. c² is exact in double.
-      const ModeDouble wideC = c;
-      const ModeDouble omega = std::atan2(Sqrt(1.0 - wideC * wideC), double{wideC});
+      const ModeDouble omega = Atan2(Sqrt(1.0 - Square(c)), c);
       const ModeDouble sinOmega = std::sin(omega);
       k0 = std::sin(rest * omega) / sinOmega;
       k1 = std::sin(t * omega) / sinOmega;

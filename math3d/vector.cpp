@@ -6,10 +6,8 @@
 // 1e-19 would underflow to 0, and dividing such a vector by that length would give
 // infinities instead of a direction. The square of a float is exact in double.
 static ModeDouble LengthWide(const VECTOR& v) {
-  const ModeDouble x = v.x;
-  const ModeDouble y = v.y;
-  const ModeDouble z = v.z;
-  return Sqrt(x * x + y * y + z * z);
+  const ModeVector a = v;
+  return Sqrt(Square(a.x) + Square(a.y) + Square(a.z));
 }
 
 ModeFloat Length(const VECTOR& v) { return Narrow(LengthWide(v)); }

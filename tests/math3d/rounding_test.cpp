@@ -28,7 +28,9 @@ TEST(Rounding, ProductRoundedDownIsTheSameInEveryMode) {
     std::fesetround(mode);
     for (const auto& c : cases) {
       EXPECT_EQ(ProductRoundedDown(c.a, c.b), c.expected) << c.a << " * " << c.b << " in mode " << mode;
-      if (mode == FE_TONEAREST) EXPECT_EQ(ProductRoundedDown<true>(c.a, c.b), c.expected) << c.a << " * " << c.b;
+      if (mode == FE_TONEAREST) {
+        EXPECT_EQ(ProductRoundedDown<true>(c.a, c.b), c.expected) << c.a << " * " << c.b << " by hand";
+      }
     }
   }
   std::fesetround(FE_TONEAREST);

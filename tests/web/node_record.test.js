@@ -1,7 +1,7 @@
 // The show compiled to WebAssembly, recorded offline under node, against the desktop
 // build: the whole show at a low frame rate, the same sound byte for byte, and no
 // frame with more than 0.1% of its pixels different. WebAssembly has no rounding
-// modes; the show keeps its round-down mode by hand there (math3d/rounding.h), and
+// modes; the show keeps its round-down mode by hand there (math3d/mode_real.h), and
 // with the generated data every frame comes out the same as the desktop's (all
 // 12,272 at 60 frames a second). Only the two C libraries' sines and arc tangents
 // may still differ in a last bit, so a stray pixel is allowed, but hardly more: a
