@@ -93,6 +93,15 @@ class MusicPlayer {
   virtual int LoadModule(MusicFile& file, MusicModule& module);
   virtual bool UploadSamples(MusicModule& module);
   virtual bool Start(MusicModule& module) = 0;
+  // Does about `budget` of Start's work ahead of it (the skip to a later start), so
+  // that a caller can keep a window or a page alive meanwhile; true once Start has
+  // nothing slow left to do (also when it will fail). Start without it, or before it
+  // is done, does the rest itself; either way the music is the same.
+  virtual bool Prepare(MusicModule& module, std::chrono::nanoseconds budget) {
+    static_cast<void>(module);
+    static_cast<void>(budget);
+    return true;
+  }
   // Empty unless the player mixes on the show's thread and wants a call per frame.
   const std::function<void()>& IdleRoutine() const { return idleRoutine_; }
   // Order in bits 16-23, row in bits 8-15, of the music now audible.

@@ -1,6 +1,7 @@
 #include "platform/music_stream.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/music_module.h"
 
@@ -38,17 +39,36 @@ void MusicStream::Drop(uint64_t frames) {
 }
 
 bool MusicStream::SkipTo(uint32_t position) {
+  return SkipToward(position, std::numeric_limits<uint64_t>::max()) == Skip::kReached;
+}
+
+MusicStream::Skip MusicStream::SkipToward(uint32_t position, uint64_t sampleBudget) {
   constexpr double kSlackSeconds = 1.0;
-  const uint64_t first = rendered_;
+  if (!skipping_) {
+    skipping_ = true;
+    skipFirst_ = rendered_;
+    skipFrame_ = 1;
+  }
   const uint64_t rate = uint64_t(renderer_.rate());
-  const uint64_t limit = first + uint64_t((renderer_.DurationSeconds() + kSlackSeconds) * double(rate));
+  const uint64_t limit = skipFirst_ + uint64_t((renderer_.DurationSeconds() + kSlackSeconds) * double(rate));
+  const uint64_t sliceFirst = rendered_;
   // In the show's frame steps, with the offline player's rounding: frame n ends at
   // sample floor(n * rate / 60), so the music starts where the show has a frame.
-  for (uint64_t frame = 1; PositionAt(rendered_) < position; ++frame) {
-    if (rendered_ >= limit) return false;
-    Drop(first + frame * rate / kShowFrameRate - rendered_);
+  for (; PositionAt(rendered_) < position; ++skipFrame_) {
+    if (rendered_ >= limit) return Skip::kUnreachable;
+    if (rendered_ > sliceFirst && rendered_ - sliceFirst >= sampleBudget) return Skip::kGoing;
+    Drop(skipFirst_ + skipFrame_ * rate / kShowFrameRate - rendered_);
   }
-  return true;
+  return Skip::kReached;
+}
+
+MusicStream::Skip MusicStream::SkipWithin(uint32_t position, std::chrono::nanoseconds budget) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + budget;
+  const uint64_t frameSamples = uint64_t(renderer_.rate()) / kShowFrameRate;
+  Skip skip = SkipToward(position, frameSamples);
+  while (skip == Skip::kGoing && Clock::now() < end) skip = SkipToward(position, frameSamples);
+  return skip;
 }
 
 void MusicStream::Note(uint64_t sample, uint32_t position) {

@@ -7,11 +7,13 @@
 //
 //   MusicStream stream(renderer);
 //   if (!stream.SkipTo(PackMusicPosition(5, 0))) ...   // optional: begin later in the song
+//   while (stream.SkipWithin(start, 8ms) == MusicStream::Skip::kGoing) { other work }   // the same in slices
 //   stream.Render(buffer, frames);
 //   uint32_t position = stream.PositionAt(audible);  int32_t clock = stream.ClockAt(audible);
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,6 +35,14 @@ class MusicStream {
   // step whose position is at or after it (a pattern break may jump over it); false
   // when one pass of the song (and a second of slack) gets to neither.
   bool SkipTo(uint32_t position);
+  // The same skip in slices: renders about `sampleBudget` frames of it (whole 1/60 s
+  // steps, at least one) and says how far it is. The steps are those SkipTo takes,
+  // whatever the slices, so the music after it is the same; once there (or once it
+  // cannot get there), further calls return at once with the same answer.
+  enum class Skip { kGoing, kReached, kUnreachable };
+  Skip SkipToward(uint32_t position, uint64_t sampleBudget);
+  // SkipToward for about `budget` of wall time.
+  Skip SkipWithin(uint32_t position, std::chrono::nanoseconds budget);
   uint64_t rendered() const { return rendered_; }
   int32_t rate() const;
   int channels() const;
@@ -62,6 +72,9 @@ class MusicStream {
 
   ModuleRenderer& renderer_;
   uint64_t rendered_ = 0;
+  bool skipping_ = false;
+  uint64_t skipFirst_ = 0;  // where the skip began
+  uint64_t skipFrame_ = 1;  // the 1/60 s step it renders next
   std::array<Change, kHistorySize> history_;
   size_t oldest_ = 0;  // ring index of the change in force at the last audible sample
   size_t count_ = 0;

@@ -174,7 +174,15 @@ class ShowInProgress final : public RunningShow {
       runUp_.reset();
       return false;
     }
-    if (!runUp_->Advance(kRunUpSlice)) {
+    // The show's frames first, then the music's own skip to the start, a slice per
+    // turn each.
+    bool ready = false;
+    if (!runUp_->Done()) {
+      runUp_->Advance(kRunUpSlice);
+    } else {
+      ready = music_.player->Prepare(*music_.module, kRunUpSlice);
+    }
+    if (!ready) {
       platform_.showRunUp(*console_, runUp_->Fraction());
       return true;
     }

@@ -81,10 +81,18 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
     return true;
   }
 
+  // A stream made here carries its skip over to Start; Start after Stop begins anew.
+  bool Prepare(MusicModule& module, std::chrono::nanoseconds budget) override {
+    if (!device_ || !module.IsLoaded()) return true;
+    if (!prepared_ || !stream_) NewStream(module);
+    prepared_ = true;
+    return stream_->SkipWithin(startPosition_, budget) != MusicStream::Skip::kGoing;
+  }
+
   bool Start(MusicModule& module) override {
     if (!device_ || !module.IsLoaded()) return false;
-    module.renderer->Configure(setup_);
-    stream_ = std::make_unique<MusicStream>(*module.renderer);
+    if (!prepared_ || !stream_) NewStream(module);
+    prepared_ = false;
     if (!stream_->SkipTo(startPosition_)) return false;
     firstSample_ = stream_->rendered();
     TopUp();
@@ -120,6 +128,11 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
   void Close() override { Stop(); }
 
  private:
+  void NewStream(MusicModule& module) {
+    module.renderer->Configure(setup_);
+    stream_ = std::make_unique<MusicStream>(*module.renderer);
+  }
+
   // Fills the free part of the queue once at least a minimum chunk is free. The frame
   // counts only grow; the queue index is count mod capacity.
   void TopUp() {
@@ -223,6 +236,7 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
   uint64_t deviceFrames_ = kDeviceFrames;
   uint32_t startPosition_;
   std::unique_ptr<MusicStream> stream_;
+  bool prepared_ = false;  // stream_ was made by Prepare, and Start has not taken it yet
   uint64_t firstSample_ = 0;    // stream sample of the queue's first frame
   std::vector<int16_t> queue_;  // interleaved frames, a ring of capacityFrames_
   uint64_t capacityFrames_ = 0;

@@ -23,10 +23,18 @@ class SilentMusicPlayer final : public MusicPlayer {
     return true;
   }
 
+  // A stream made here carries its skip over to Start; Start after Stop begins anew.
+  bool Prepare(MusicModule& module, std::chrono::nanoseconds budget) override {
+    if (!module.IsLoaded()) return true;
+    if (!prepared_ || !stream_) NewStream(module);
+    prepared_ = true;
+    return stream_->SkipWithin(startPosition_, budget) != MusicStream::Skip::kGoing;
+  }
+
   bool Start(MusicModule& module) override {
     if (!module.IsLoaded()) return false;
-    module.renderer->Configure(setup_);
-    stream_ = std::make_unique<MusicStream>(*module.renderer);
+    if (!prepared_ || !stream_) NewStream(module);
+    prepared_ = false;
     if (!stream_->SkipTo(startPosition_)) return false;
     firstSample_ = stream_->rendered();
     audible_ = firstSample_;
@@ -70,6 +78,11 @@ class SilentMusicPlayer final : public MusicPlayer {
   void Close() override {}
 
  private:
+  void NewStream(MusicModule& module) {
+    module.renderer->Configure(setup_);
+    stream_ = std::make_unique<MusicStream>(*module.renderer);
+  }
+
   // Renders up to the sample that the clock says is playing now (unless a frame drawn
   // early has had it rendered already).
   void CatchUp() {
@@ -90,6 +103,7 @@ class SilentMusicPlayer final : public MusicPlayer {
   uint64_t audible_ = 0;      // the sample the clock says is playing
   MusicSetup setup_;
   std::unique_ptr<MusicStream> stream_;
+  bool prepared_ = false;  // stream_ was made by Prepare, and Start has not taken it yet
   std::chrono::nanoseconds start_{};
   bool playing_ = false;
 };

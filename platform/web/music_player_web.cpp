@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "platform/music_module.h"
@@ -76,6 +77,20 @@ class WebAudioMusicPlayer final : public MusicPlayer {
     return true;
   }
 
+  // A stream made here carries its skip over to Start; Start after Stop begins anew.
+  bool Prepare(MusicModule& module, std::chrono::nanoseconds budget) override {
+    if (silent_) return silent_->Prepare(module, budget);
+    if (!open_ || !module.IsLoaded()) return true;
+    if (!prepared_ || !stream_) NewStream(module);
+    prepared_ = true;
+    const auto end = std::chrono::steady_clock::now() + budget;
+    MusicStream::Skip skip = SkipTowardStart(module, pieceFrames_);
+    while (skip == MusicStream::Skip::kGoing && std::chrono::steady_clock::now() < end) {
+      skip = SkipTowardStart(module, pieceFrames_);
+    }
+    return skip != MusicStream::Skip::kGoing;
+  }
+
   bool Start(MusicModule& module) override {
     if (silent_) {
       if (!silent_->Start(module)) return false;
@@ -83,9 +98,9 @@ class WebAudioMusicPlayer final : public MusicPlayer {
       return true;
     }
     if (!open_ || !module.IsLoaded()) return false;
-    module.renderer->Configure(setup_);
-    stream_ = std::make_unique<MusicStream>(*module.renderer);
-    if (!SkipToStart(module)) return false;
+    if (!prepared_ || !stream_) NewStream(module);
+    prepared_ = false;
+    if (SkipTowardStart(module, std::numeric_limits<uint64_t>::max()) != MusicStream::Skip::kReached) return false;
     firstSample_ = stream_->rendered();
     TopUp();
     idleRoutine_ = [this] { TopUp(); };
@@ -129,16 +144,25 @@ class WebAudioMusicPlayer final : public MusicPlayer {
     return silent_->Init(setup);
   }
 
-  // Renders and drops whole pieces until the music is at or past the start; false
+  void NewStream(MusicModule& module) {
+    module.renderer->Configure(setup_);
+    stream_ = std::make_unique<MusicStream>(*module.renderer);
+  }
+
+  // Renders and drops whole pieces, about `frameBudget` frames of them (one at
+  // least), toward the start: reached once the music is at or past it, unreachable
   // when one pass of the song (and a second of slack) gets to neither.
-  bool SkipToStart(const MusicModule& module) {
+  MusicStream::Skip SkipTowardStart(const MusicModule& module, uint64_t frameBudget) {
     constexpr double kSlackSeconds = 1.0;
     const auto limit = uint64_t((module.renderer->DurationSeconds() + kSlackSeconds) * stream_->rate());
+    const uint64_t sliceFirst = stream_->rendered();
     while (stream_->PositionAt(stream_->rendered()) < startPosition_) {
-      if (stream_->rendered() >= limit) return false;
+      if (stream_->rendered() >= limit) return MusicStream::Skip::kUnreachable;
+      const uint64_t done = stream_->rendered() - sliceFirst;
+      if (done > 0 && done >= frameBudget) return MusicStream::Skip::kGoing;
       stream_->Drop(pieceFrames_);
     }
-    return true;
+    return MusicStream::Skip::kReached;
   }
 
   // Hands over the free part of the queue, in whole pieces, once at least a minimum
@@ -169,6 +193,7 @@ class WebAudioMusicPlayer final : public MusicPlayer {
   bool open_ = false;
   int channels_ = 2;
   std::unique_ptr<MusicStream> stream_;
+  bool prepared_ = false;  // stream_ was made by Prepare, and Start has not taken it yet
   uint64_t firstSample_ = 0;     // stream sample of the first frame handed over
   std::vector<int16_t> chunk_;  // interleaved frames on their way to the page
   uint64_t pieceFrames_ = 0;

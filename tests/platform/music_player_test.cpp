@@ -201,15 +201,24 @@ TEST_F(MusicPlayerTest, PlayersBeginAtTheirStartPositionAsIfTheyHadPlayedUpToIt)
   struct Case {
     const char* name;
     std::function<std::unique_ptr<MusicPlayer>(uint32_t start)> make;
+    bool sliced;  // the skip run ahead of Start, one 1/60 s step per Prepare
   } cases[] = {
-      {"offline", [](uint32_t start) { return MakeOfflineMusicPlayer(kFps, false, start); }},
-      {"silent", [&now](uint32_t start) { return MakeSilentMusicPlayer([&now] { return now; }, start); }},
+      {"offline", [](uint32_t start) { return MakeOfflineMusicPlayer(kFps, false, start); }, false},
+      {"silent", [&now](uint32_t start) { return MakeSilentMusicPlayer([&now] { return now; }, start); }, false},
+      {"silent, sliced", [&now](uint32_t start) { return MakeSilentMusicPlayer([&now] { return now; }, start); },
+       true},
+  };
+  const auto prepareInSlices = [this](MusicPlayer& player) {
+    int slices = 1;
+    while (!player.Prepare(module_, std::chrono::nanoseconds::zero())) ++slices;
+    return slices;
   };
   const std::vector<uint8_t> bytes = music_test::BuildXm();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto player = c.make(kLaterStart);
     ASSERT_TRUE(Prepare(*player, bytes));
+    if (c.sliced) EXPECT_EQ(prepareInSlices(*player), int(kLaterFirstFrame / kShowFrameSamples));
     ASSERT_TRUE(player->Start(module_));
     for (uint64_t frame = 0; frame < 12; ++frame) {  // on past the song's end, round its loop
       player->IdleRoutine()();
@@ -223,6 +232,7 @@ TEST_F(MusicPlayerTest, PlayersBeginAtTheirStartPositionAsIfTheyHadPlayedUpToIt)
     // An order the song does not have: one pass of it never gets there.
     auto lost = c.make(PackMusicPosition(2, 0));
     ASSERT_TRUE(Prepare(*lost, bytes));
+    if (c.sliced) EXPECT_GT(prepareInSlices(*lost), 1);
     EXPECT_FALSE(lost->Start(module_));
     lost->FreeModule(module_);
   }
@@ -331,10 +341,15 @@ TEST_F(DiskAudioTest, DevicePlaysExactlyTheRenderedSamples) {
     int32_t stereo, sixteenBit;
     uint32_t start;  // later positions are reached before the device gets anything
     uint64_t firstFrame;
-  } formats[] = {{1, 1, 0, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 1, kLaterStart, kLaterFirstFrame}};
+    bool sliced = false;  // the skip run ahead of Start, one 1/60 s step per Prepare
+  } formats[] = {{1, 1, 0, 0},
+                 {0, 1, 0, 0},
+                 {1, 0, 0, 0},
+                 {1, 1, kLaterStart, kLaterFirstFrame},
+                 {1, 1, kLaterStart, kLaterFirstFrame, true}};
   for (const Format& format : formats) {
     SCOPED_TRACE(testing::Message() << "stereo " << format.stereo << ", 16-bit " << format.sixteenBit << ", from "
-                                    << std::hex << format.start);
+                                    << std::hex << format.start << (format.sliced ? ", sliced" : ""));
     const int channels = format.stereo ? 2 : 1;
     const size_t bytesPerFrame = size_t(channels) * (format.sixteenBit ? 2 : 1);
     const uint8_t silence = format.sixteenBit ? 0 : 128;
@@ -345,6 +360,10 @@ TEST_F(DiskAudioTest, DevicePlaysExactlyTheRenderedSamples) {
     auto player = MakeMusicPlayer(format.start);
     const std::vector<uint8_t> bytes = music_test::BuildXm();
     ASSERT_TRUE(Prepare(*player, bytes));
+    if (format.sliced) {
+      while (!player->Prepare(module_, std::chrono::nanoseconds::zero())) {
+      }
+    }
     ASSERT_TRUE(player->Start(module_));
     ASSERT_TRUE(player->IdleRoutine());
     // No top-ups: the device plays the queue, then silence that the clock ignores.
