@@ -174,15 +174,11 @@ class ShowInProgress final : public RunningShow {
       runUp_.reset();
       return false;
     }
-    // The show's frames first, then the music's own skip to the start, a slice per
-    // turn each.
-    bool ready = false;
-    if (!runUp_->Done()) {
-      runUp_->Advance(kRunUpSlice);
-    } else {
-      ready = music_.player->Prepare(*music_.module, kRunUpSlice);
-    }
-    if (!ready) {
+    // The show's frames and the music's own skip to the start (another module, so
+    // the two are independent) go side by side, a slice of each per turn.
+    const bool framesDone = runUp_->Done() || runUp_->Advance(kRunUpSlice);
+    const bool musicReady = music_.player->Prepare(*music_.module, kRunUpSlice);
+    if (!framesDone || !musicReady) {
       platform_.showRunUp(*console_, runUp_->Fraction());
       return true;
     }

@@ -218,7 +218,9 @@ TEST_F(MusicPlayerTest, PlayersBeginAtTheirStartPositionAsIfTheyHadPlayedUpToIt)
     SCOPED_TRACE(c.name);
     auto player = c.make(kLaterStart);
     ASSERT_TRUE(Prepare(*player, bytes));
-    if (c.sliced) EXPECT_EQ(prepareInSlices(*player), int(kLaterFirstFrame / kShowFrameSamples));
+    if (c.sliced) {
+      EXPECT_EQ(prepareInSlices(*player), int(kLaterFirstFrame / kShowFrameSamples));
+    }
     ASSERT_TRUE(player->Start(module_));
     for (uint64_t frame = 0; frame < 12; ++frame) {  // on past the song's end, round its loop
       player->IdleRoutine()();
@@ -232,7 +234,9 @@ TEST_F(MusicPlayerTest, PlayersBeginAtTheirStartPositionAsIfTheyHadPlayedUpToIt)
     // An order the song does not have: one pass of it never gets there.
     auto lost = c.make(PackMusicPosition(2, 0));
     ASSERT_TRUE(Prepare(*lost, bytes));
-    if (c.sliced) EXPECT_GT(prepareInSlices(*lost), 1);
+    if (c.sliced) {
+      EXPECT_GT(prepareInSlices(*lost), 1);
+    }
     EXPECT_FALSE(lost->Start(module_));
     lost->FreeModule(module_);
   }

@@ -172,6 +172,11 @@ test('the run-up to ?start=43:0 keeps the page alive, and a key ends it', async 
   assert.strictEqual(ended, 'playing');
   // Long tasks are those over 50 ms; 0 means there was none.
   console.log(`chromium: run-up to 43:0 took ${(ranUp / 1000).toFixed(2)} s; longest task ${longest.toFixed(0)} ms`);
+  // The run-up, the music's skip included, goes a few milliseconds per animation
+  // frame: a task of this length is one part of it done in one go, however busy the
+  // machine.
+  const kLongestTaskBound = 400;
+  assert.ok(longest < kLongestTaskBound, `a task of ${longest.toFixed(0)} ms during the run-up`);
   await whole.close();
 
   const page = await openPage('?nosound&start=43:0');
