@@ -46,20 +46,28 @@ int WaitForExit(pid_t child, std::chrono::milliseconds timeout) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// In the forked child: runs the show with an invisible window on the generated data,
+// the given arguments after those.
+[[noreturn]] void ExecShow(std::vector<const char*> arguments) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const std::string program = std::string(SHOW_BIN_DIR) + "/show";
+  const std::string data = GeneratedData().string();
+  arguments.insert(arguments.begin(), {program.c_str(), "--data", data.c_str()});
+  arguments.push_back(nullptr);
+  execv(program.c_str(), const_cast<char* const*>(arguments.data()));
+  _exit(127);
+}
+
 TEST(TypeAhead, KeysBeforeTheShowAreDroppedAndAKeyDuringItEndsIt) {
   int master = -1;
   // The keys are typed before the program even starts: they wait in the terminal.
   const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
   ASSERT_GE(child, 0);
   if (child == 0) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const std::string program = std::string(SHOW_BIN_DIR) + "/show";
-    const std::string data = GeneratedData().string();
     // Hold on until the parent has typed ahead.
     char go = 0;
     if (read(STDIN_FILENO, &go, 1) != 1) _exit(127);
-    execl(program.c_str(), program.c_str(), "--data", data.c_str(), "nosound", static_cast<char*>(nullptr));
-    _exit(127);
+    ExecShow({"nosound"});
   }
   ASSERT_EQ(write(master, "g", 1), 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -105,14 +113,7 @@ TEST(TypeAhead, AKeyOrSigtermDuringTheRunUpEndsIt) {
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
-      const std::string program = std::string(SHOW_BIN_DIR) + "/show";
-      const std::string data = GeneratedData().string();
-      execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--start", "43:0", "nosound",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    if (child == 0) ExecShow({"--start", "43:0", "nosound"});
     std::string output;
     const bool loaded = ReadUntil(master, output, " loading player & module  done.", std::chrono::seconds(60));
     if (!loaded) kill(child, SIGKILL);
