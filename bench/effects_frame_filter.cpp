@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
+#include "base/rounding_mode.h"
 #include "effects/frame_filter.h"
-#include "math3d/rounding.h"
 #include "show/frame.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
+#include "base/rounding_mode.h"
 #include "bitmap/blit.h"
 #include "effects/frame_filter.h"
-#include "math3d/rounding.h"
 #include "show/frame.h"
 
 namespace {

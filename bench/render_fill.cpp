@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 #include "render/round_down.h"
 #include "render/scan.h"
 

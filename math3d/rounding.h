@@ -1,20 +1,15 @@
-// rounding.h - the floating-point rounding mode the show runs in.
+// rounding.h - results that must round down whatever mode the thread is in.
 //
-// The renderer switches the thread to round-toward-negative-infinity when it is
-// built, and keeps it for the rest of the run: its floors and ceilings, the zoom
-// feedback's row step (32767, not 32768) and the last bits of every vertex depend on
-// it. Loading runs in the default mode, round to nearest. The music library must
-// always run in the default mode, so calls into it are wrapped in a
-// DefaultRoundingScope. The mode is per thread.
+// The show's thread rounds toward negative infinity (base/rounding_mode.h): its floors
+// and ceilings, the zoom feedback's row step (32767, not 32768) and the last bits of
+// every vertex depend on it.
 //
-// WebAssembly has no rounding modes: everything rounds to nearest there. The calls
-// below keep a mode of their own on such a target, and the arithmetic that ends in a
+// WebAssembly has no rounding modes: everything rounds to nearest there. The mode
+// calls keep a mode of their own on such a target, and the arithmetic that ends in a
 // picture is written with ModeFloat and ModeDouble (math3d/mode_real.h), which round
 // as that mode says. The few results that must round down in any mode (the zoom
 // feedback's steps) use FloatRoundedDown and ProductRoundedDown.
 //
-//   UseShowRounding();                 // once, by the renderer
-//   { DefaultRoundingScope scope; openmpt_module_read_stereo(...); }
 //   double step = ProductRoundedDown(120.0, 1.0 / 240);   // just below 0.5, in any mode
 #pragma once
 
@@ -23,27 +18,7 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__wasm__)
-inline constexpr bool kTargetHasRoundingModes = false;
-#else
-inline constexpr bool kTargetHasRoundingModes = true;
-#endif
-
-// Round down from now on (the show), or to nearest (the default).
-void UseShowRounding();
-void UseDefaultRounding();
-
-// Round-to-nearest while it lives, the previous mode afterwards.
-class DefaultRoundingScope {
- public:
-  DefaultRoundingScope();
-  ~DefaultRoundingScope();
-  DefaultRoundingScope(const DefaultRoundingScope&) = delete;
-  DefaultRoundingScope& operator=(const DefaultRoundingScope&) = delete;
-
- private:
-  int previousMode_;
-};
+#include "base/rounding_mode.h"
 
 // `value` one step toward -infinity when `step` is 1, as it is when `step` is 0.
 // Without a branch: half of all results step down, in no pattern a processor could
@@ -118,7 +93,3 @@ inline double ProductRoundedDown(double a, double b) {
     return StepDownIf(product, overflowed || rounded_down_by_hand::ProductError(a, b, product) < 0);
   }
 }
-
-// On a target without modes: whether the thread is in the show's mode. The number
-// type that follows the mode (math3d/mode_real.h) reads it.
-extern bool roundingDownByHand;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 #include "platform/xm_extent.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "base/fatal.h"
+#include "base/rounding_mode.h"
 #include "effects/parts.h"
-#include "math3d/rounding.h"
 #include "platform/console_input.h"
 #include "platform/display.h"
 #include "platform/display_format.h"

@@ -1,4 +1,4 @@
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 #include "render/render.h"
 
 Renderer::Renderer() {

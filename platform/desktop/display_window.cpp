@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 
 namespace {
 

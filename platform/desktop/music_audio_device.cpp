@@ -17,7 +17,7 @@
 #include <cstring>
 #include <vector>
 
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 #include "platform/music_module.h"
 #include "platform/music_stream.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 #include "platform/desktop/music_audio_device.h"
 #include "platform/desktop/setup_screen.h"
 #include "platform/music_player.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 #include "show/frame.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cfenv>
 #include <cmath>
 
+#include "base/rounding_mode.h"
 #include "effects/grid_warp.h"
 #include "effects/parts.h"
-#include "math3d/rounding.h"
 #include "render/render.h"
 #include "show/assets.h"
 #include "show/show_clock.h"

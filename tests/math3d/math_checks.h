@@ -7,9 +7,9 @@
 #include <cfenv>
 #include <string>
 
+#include "base/rounding_mode.h"
 #include "math3d/matrix.h"
 #include "math3d/quat.h"
-#include "math3d/rounding.h"
 #include "math3d/vector.h"
 
 // Start-up runs in round-to-nearest; once the renderer exists the show runs rounding

@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 #include "platform/music_player.h"
 #include "platform/music_test_module.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 #include "render/clip.h"
 #include "scenefile/scene.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 #include "render/round_down.h"
 #include "render/scan.h"
 #include "test_scene.h"

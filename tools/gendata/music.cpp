@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 #include "tools/gendata/gendata.h"
 #include "tools/gendata/instruments.h"
 #include "tools/gendata/music_arrangement.h"
