@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/music_module.h"
-#include "platform/music_stream.h"
+#include "platform/module/music_module.h"
+#include "platform/module/music_stream.h"
 #include "tests/platform/music_test_module.h"
 
 namespace {

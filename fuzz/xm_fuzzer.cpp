@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/xm_extent.h"
+#include "platform/module/xm_extent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> file(data, size);

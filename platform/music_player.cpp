@@ -1,6 +1,6 @@
 #include "platform/music_player.h"
 
-#include "platform/music_module.h"
+#include "platform/module/music_module.h"
 
 namespace {
 

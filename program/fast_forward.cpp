@@ -5,8 +5,8 @@
 
 #include "bitmap/unseen_frame.h"
 #include "effects/parts.h"
+#include "platform/module/music_times.h"
 #include "platform/music_player.h"
-#include "platform/music_times.h"
 #include "program/command_line.h"
 #include "program/fast_forward_progress.h"
 #include "program/module_position.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/asset_path.h"
-#include "platform/music_times.h"
+#include "platform/module/music_times.h"
 
 const char* const kModuleName = "data\\module.xm";
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/console_input.h"
+#include "platform/module/music_times.h"
 #include "platform/music_player.h"
-#include "platform/music_times.h"
 #include "platform/offline/display_memory.h"
 #include "program/command_line.h"
 #include "program/module_position.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/asset_path.h"
-#include "platform/music_times.h"
+#include "platform/module/music_times.h"
 #include "program/module_position.h"
 
 std::optional<MusicPosition> FirstMissingTimelinePosition(MusicTimes& times) {

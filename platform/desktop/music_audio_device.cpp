@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "base/rounding_mode.h"
-#include "platform/music_module.h"
-#include "platform/music_stream.h"
+#include "platform/module/music_module.h"
+#include "platform/module/music_stream.h"
 
 namespace {
 

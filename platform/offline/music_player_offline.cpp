@@ -3,9 +3,9 @@
 // same show always sees the same positions and clocks.
 #include <algorithm>
 
-#include "platform/music_module.h"
+#include "platform/module/music_module.h"
+#include "platform/module/music_stream.h"
 #include "platform/music_player.h"
-#include "platform/music_stream.h"
 
 namespace {
 

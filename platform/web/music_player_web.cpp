@@ -13,9 +13,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/music_module.h"
+#include "platform/module/music_module.h"
+#include "platform/module/music_stream.h"
 #include "platform/music_player.h"
-#include "platform/music_stream.h"
 
 namespace {
 

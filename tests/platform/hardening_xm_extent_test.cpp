@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "music_test_module.h"
+#include "platform/module/xm_extent.h"
 #include "platform/music_player.h"
-#include "platform/xm_extent.h"
 #include "support/temp_dir.h"
 
 namespace {

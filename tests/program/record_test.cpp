@@ -10,11 +10,11 @@
 #include <functional>
 
 #include "base/asset_path.h"
+#include "platform/module/music_times.h"
 #include "platform/music_player.h"
 #include "platform/music_test_module.h"
-#include "platform/music_times.h"
-#include "record_run.h"
 #include "program/timeline.h"
+#include "record_run.h"
 #include "support/temp_dir.h"
 
 namespace {

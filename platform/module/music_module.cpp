@@ -1,4 +1,4 @@
-#include "platform/music_module.h"
+#include "platform/module/music_module.h"
 
 #include <libopenmpt/libopenmpt.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/rounding_mode.h"
-#include "platform/xm_extent.h"
+#include "platform/module/xm_extent.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/music_stream.h"
+#include "platform/module/music_stream.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "platform/music_module.h"
+#include "platform/module/music_module.h"
 
 MusicStream::MusicStream(ModuleRenderer& renderer) : renderer_(renderer) {
   Note(0, renderer_.Position());

@@ -3,9 +3,9 @@
 // real time exactly as with sound.
 #include <algorithm>
 
-#include "platform/music_module.h"
+#include "platform/module/music_module.h"
+#include "platform/module/music_stream.h"
 #include "platform/music_player.h"
-#include "platform/music_stream.h"
 
 namespace {
 

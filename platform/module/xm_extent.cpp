@@ -1,4 +1,4 @@
-#include "platform/xm_extent.h"
+#include "platform/module/xm_extent.h"
 
 namespace {
 

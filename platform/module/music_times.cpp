@@ -1,8 +1,8 @@
-#include "platform/music_times.h"
+#include "platform/module/music_times.h"
 
 #include <vector>
 
-#include "platform/music_module.h"
+#include "platform/module/music_module.h"
 #include "platform/music_player.h"
 
 MusicTimes::MusicTimes() = default;
