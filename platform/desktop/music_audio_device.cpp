@@ -18,8 +18,7 @@
 #include <vector>
 
 #include "base/rounding_mode.h"
-#include "platform/module/music_module.h"
-#include "platform/module/music_stream.h"
+#include "platform/module/stream_music_player.h"
 
 namespace {
 
@@ -37,20 +36,15 @@ int64_t MonotonicNanoseconds() {
       .count();
 }
 
-uint64_t FramesOf(int32_t clockUnits, int32_t rate) {
-  return clockUnits > 0 ? uint64_t(clockUnits) * uint64_t(rate) / uint64_t(kMusicClockOne) : 0;
-}
-
-class AudioDeviceMusicPlayer final : public MusicPlayer {
+class AudioDeviceMusicPlayer final : public StreamMusicPlayer<MusicPlayer> {
  public:
+  explicit AudioDeviceMusicPlayer(uint32_t startPosition) : StreamMusicPlayer(startPosition) {}
   ~AudioDeviceMusicPlayer() override { Close(); }
 
   bool Init(const MusicSetup& setup) override {
     setup_ = setup;
     return device_ != 0;
   }
-
-  explicit AudioDeviceMusicPlayer(uint32_t startPosition) : startPosition_(startPosition) {}
 
   bool Open(const MusicSetup& setup, const std::string& name, std::string& error) {
     setup_ = setup;
@@ -81,32 +75,21 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
     return true;
   }
 
-  // A stream made here carries its skip over to Start; Start after Stop begins anew.
   bool Prepare(MusicModule& module, std::chrono::nanoseconds budget) override {
     if (!device_ || !module.IsLoaded()) return true;
-    if (!prepared_ || !stream_) NewStream(module);
-    prepared_ = true;
-    return stream_->SkipWithin(startPosition_, budget) != MusicStream::Skip::kGoing;
+    return PreparedStream(module).SkipWithin(startPosition_, budget) != MusicStream::Skip::kGoing;
   }
 
   bool Start(MusicModule& module) override {
     if (!device_ || !module.IsLoaded()) return false;
-    if (!prepared_ || !stream_) NewStream(module);
-    prepared_ = false;
-    if (!stream_->SkipTo(startPosition_)) return false;
-    firstSample_ = stream_->rendered();
+    MusicStream& stream = StartingStream(module);
+    if (!stream.SkipTo(startPosition_)) return false;
+    firstSample_ = stream.rendered();
     TopUp();
     fadeLeft_ = fadeFrames_;
     idleRoutine_ = [this] { TopUp(); };
     SDL_PauseAudioDevice(device_, 0);
     return true;
-  }
-
-  uint32_t Position() override { return stream_ ? stream_->PositionAt(firstSample_ + Audible()) : 0; }
-  int32_t Clock() override { return stream_ ? stream_->ClockAt(firstSample_ + Audible()) : 0; }
-  // The queue runs seconds ahead of the speaker: a frame's music is long rendered.
-  uint32_t PositionAtFrame(int64_t frame) override {
-    return stream_ ? stream_->PositionOf(stream_->FrameStart(frame)) : 0;
   }
 
   void Stop() override {
@@ -119,19 +102,11 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
     idleRoutine_ = nullptr;
   }
 
-  void FreeModule(MusicModule& module) override {
-    Stop();
-    stream_.reset();
-    MusicPlayer::FreeModule(module);
-  }
-
   void Close() override { Stop(); }
 
  private:
-  void NewStream(MusicModule& module) {
-    module.renderer->Configure(setup_);
-    stream_ = std::make_unique<MusicStream>(*module.renderer);
-  }
+  // firstSample_ is the stream's sample of the queue's first frame.
+  uint64_t AudibleSample() override { return firstSample_ + Audible(); }
 
   // Fills the free part of the queue once at least a minimum chunk is free. The frame
   // counts only grow; the queue index is count mod capacity.
@@ -228,16 +203,11 @@ class AudioDeviceMusicPlayer final : public MusicPlayer {
     if (fadeLeft_ == 0) silent_.store(true, std::memory_order_release);
   }
 
-  MusicSetup setup_;
   SDL_AudioDeviceID device_ = 0;
   int channels_ = 2;
   bool eightBit_ = false;
   Uint8 silence_ = 0;
   uint64_t deviceFrames_ = kDeviceFrames;
-  uint32_t startPosition_;
-  std::unique_ptr<MusicStream> stream_;
-  bool prepared_ = false;  // stream_ was made by Prepare, and Start has not taken it yet
-  uint64_t firstSample_ = 0;    // stream sample of the queue's first frame
   std::vector<int16_t> queue_;  // interleaved frames, a ring of capacityFrames_
   uint64_t capacityFrames_ = 0;
   uint64_t minimumChunkFrames_ = 0;

@@ -3,18 +3,17 @@
 // real time exactly as with sound.
 #include <algorithm>
 
-#include "platform/module/music_module.h"
-#include "platform/module/music_stream.h"
+#include "platform/module/stream_music_player.h"
 #include "platform/music_player.h"
 
 namespace {
 
 constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
 
-class SilentMusicPlayer final : public MusicPlayer {
+class SilentMusicPlayer final : public StreamMusicPlayer<MusicPlayer> {
  public:
   SilentMusicPlayer(MusicTimeSource now, uint32_t startPosition)
-      : now_(std::move(now)), startPosition_(startPosition) {
+      : StreamMusicPlayer(startPosition), now_(std::move(now)) {
     if (!now_) now_ = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
   }
 
@@ -23,35 +22,21 @@ class SilentMusicPlayer final : public MusicPlayer {
     return true;
   }
 
-  // A stream made here carries its skip over to Start; Start after Stop begins anew.
   bool Prepare(MusicModule& module, std::chrono::nanoseconds budget) override {
     if (!module.IsLoaded()) return true;
-    if (!prepared_ || !stream_) NewStream(module);
-    prepared_ = true;
-    return stream_->SkipWithin(startPosition_, budget) != MusicStream::Skip::kGoing;
+    return PreparedStream(module).SkipWithin(startPosition_, budget) != MusicStream::Skip::kGoing;
   }
 
   bool Start(MusicModule& module) override {
     if (!module.IsLoaded()) return false;
-    if (!prepared_ || !stream_) NewStream(module);
-    prepared_ = false;
-    if (!stream_->SkipTo(startPosition_)) return false;
-    firstSample_ = stream_->rendered();
+    MusicStream& stream = StartingStream(module);
+    if (!stream.SkipTo(startPosition_)) return false;
+    firstSample_ = stream.rendered();
     audible_ = firstSample_;
     start_ = now_();
     playing_ = true;
     idleRoutine_ = [this] { CatchUp(); };
     return true;
-  }
-
-  uint32_t Position() override {
-    CatchUp();
-    return stream_ ? stream_->PositionAt(audible_) : 0;
-  }
-
-  int32_t Clock() override {
-    CatchUp();
-    return stream_ ? stream_->ClockAt(audible_) : 0;
   }
 
   // A frame drawn a little before its time has its music rendered now; the clock
@@ -69,18 +54,12 @@ class SilentMusicPlayer final : public MusicPlayer {
     playing_ = false;
   }
 
-  void FreeModule(MusicModule& module) override {
-    Stop();
-    stream_.reset();
-    MusicPlayer::FreeModule(module);
-  }
-
   void Close() override {}
 
  private:
-  void NewStream(MusicModule& module) {
-    module.renderer->Configure(setup_);
-    stream_ = std::make_unique<MusicStream>(*module.renderer);
+  uint64_t AudibleSample() override {
+    CatchUp();
+    return audible_;
   }
 
   // Renders up to the sample that the clock says is playing now (unless a frame drawn
@@ -98,12 +77,7 @@ class SilentMusicPlayer final : public MusicPlayer {
   }
 
   MusicTimeSource now_;
-  uint32_t startPosition_;
-  uint64_t firstSample_ = 0;  // where the music was when the clock started
-  uint64_t audible_ = 0;      // the sample the clock says is playing
-  MusicSetup setup_;
-  std::unique_ptr<MusicStream> stream_;
-  bool prepared_ = false;  // stream_ was made by Prepare, and Start has not taken it yet
+  uint64_t audible_ = 0;  // the sample the clock says is playing, from firstSample_ on
   std::chrono::nanoseconds start_{};
   bool playing_ = false;
 };

@@ -3,17 +3,15 @@
 // same show always sees the same positions and clocks.
 #include <algorithm>
 
-#include "platform/module/music_module.h"
-#include "platform/module/music_stream.h"
+#include "platform/module/stream_music_player.h"
 #include "platform/music_player.h"
 
 namespace {
 
-
-class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
+class OfflineMusicPlayerImpl final : public StreamMusicPlayer<OfflineMusicPlayer> {
  public:
   OfflineMusicPlayerImpl(int framesPerSecond, bool keepPcm, uint32_t startPosition)
-      : fps_(framesPerSecond), keepPcm_(keepPcm), startPosition_(startPosition) {}
+      : StreamMusicPlayer(startPosition), fps_(framesPerSecond), keepPcm_(keepPcm) {}
 
   // Sound off and the set-up screen mean nothing here: nothing is ever played.
   bool Init(const MusicSetup& setup) override {
@@ -23,28 +21,15 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
 
   bool Start(MusicModule& module) override {
     if (!module.IsLoaded()) return false;
-    module.renderer->Configure(setup_);
-    stream_ = std::make_unique<MusicStream>(*module.renderer);
+    MusicStream& stream = StartingStream(module);
     frame_ = 0;
-    if (!stream_->SkipTo(startPosition_)) return false;
-    firstSample_ = stream_->rendered();
+    if (!stream.SkipTo(startPosition_)) return false;
+    firstSample_ = stream.rendered();
     idleRoutine_ = [this] { AdvanceFrame(); };
     return true;
   }
 
-  uint32_t Position() override { return stream_ ? stream_->PositionAt(stream_->rendered()) : 0; }
-  int32_t Clock() override { return stream_ ? stream_->ClockAt(stream_->rendered()) : 0; }
-  uint32_t PositionAtFrame(int64_t frame) override {
-    return stream_ ? stream_->PositionOf(stream_->FrameStart(frame)) : 0;
-  }
   void Stop() override { idleRoutine_ = nullptr; }
-
-  void FreeModule(MusicModule& module) override {
-    Stop();
-    stream_.reset();
-    MusicPlayer::FreeModule(module);
-  }
-
   void Close() override {}
 
   int32_t SampleRate() const override { return stream_ ? stream_->rate() : setup_.mixingRate; }
@@ -54,6 +39,9 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
   uint64_t SamplesRendered() const override { return stream_ ? stream_->rendered() : 0; }
 
  private:
+  // Position and clock are those of the last sample rendered.
+  uint64_t AudibleSample() override { return stream_->rendered(); }
+
   // Frame n ends at sample floor(n * rate / fps) after the first, so the frames never
   // drift from the music however many there are.
   void AdvanceFrame() {
@@ -73,10 +61,6 @@ class OfflineMusicPlayerImpl final : public OfflineMusicPlayer {
 
   int fps_;
   bool keepPcm_;
-  uint32_t startPosition_;
-  uint64_t firstSample_ = 0;
-  MusicSetup setup_;
-  std::unique_ptr<MusicStream> stream_;
   std::vector<int16_t> pcm_;
   uint64_t frame_ = 0;
 };

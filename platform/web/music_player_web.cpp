@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/module/music_module.h"
-#include "platform/module/music_stream.h"
+#include "platform/module/stream_music_player.h"
 #include "platform/music_player.h"
 
 namespace {
@@ -51,13 +51,9 @@ std::chrono::nanoseconds QuietClock() {
 // plays is that recording's sound sample for sample.
 constexpr int kPiecesPerSecond = 60;
 
-uint64_t FramesOf(int32_t clockUnits, int32_t rate) {
-  return clockUnits > 0 ? uint64_t(clockUnits) * uint64_t(rate) / uint64_t(kMusicClockOne) : 0;
-}
-
-class WebAudioMusicPlayer final : public MusicPlayer {
+class WebAudioMusicPlayer final : public StreamMusicPlayer<MusicPlayer> {
  public:
-  explicit WebAudioMusicPlayer(uint32_t startPosition) : startPosition_(startPosition) {}
+  explicit WebAudioMusicPlayer(uint32_t startPosition) : StreamMusicPlayer(startPosition) {}
   ~WebAudioMusicPlayer() override { Close(); }
 
   bool Init(const MusicSetup& setup) override {
@@ -77,12 +73,10 @@ class WebAudioMusicPlayer final : public MusicPlayer {
     return true;
   }
 
-  // A stream made here carries its skip over to Start; Start after Stop begins anew.
   bool Prepare(MusicModule& module, std::chrono::nanoseconds budget) override {
     if (silent_) return silent_->Prepare(module, budget);
     if (!open_ || !module.IsLoaded()) return true;
-    if (!prepared_ || !stream_) NewStream(module);
-    prepared_ = true;
+    PreparedStream(module);
     const auto end = std::chrono::steady_clock::now() + budget;
     MusicStream::Skip skip = SkipTowardStart(module, pieceFrames_);
     while (skip == MusicStream::Skip::kGoing && std::chrono::steady_clock::now() < end) {
@@ -98,8 +92,7 @@ class WebAudioMusicPlayer final : public MusicPlayer {
       return true;
     }
     if (!open_ || !module.IsLoaded()) return false;
-    if (!prepared_ || !stream_) NewStream(module);
-    prepared_ = false;
+    StartingStream(module);
     if (SkipTowardStart(module, std::numeric_limits<uint64_t>::max()) != MusicStream::Skip::kReached) return false;
     firstSample_ = stream_->rendered();
     TopUp();
@@ -107,20 +100,10 @@ class WebAudioMusicPlayer final : public MusicPlayer {
     return true;
   }
 
-  uint32_t Position() override {
-    if (silent_) return silent_->Position();
-    return stream_ ? stream_->PositionAt(firstSample_ + Heard()) : 0;
-  }
-
-  int32_t Clock() override {
-    if (silent_) return silent_->Clock();
-    return stream_ ? stream_->ClockAt(firstSample_ + Heard()) : 0;
-  }
-
-  // The queue runs ahead of what is heard: a frame's music is rendered already.
+  uint32_t Position() override { return silent_ ? silent_->Position() : StreamMusicPlayer::Position(); }
+  int32_t Clock() override { return silent_ ? silent_->Clock() : StreamMusicPlayer::Clock(); }
   uint32_t PositionAtFrame(int64_t frame) override {
-    if (silent_) return silent_->PositionAtFrame(frame);
-    return stream_ ? stream_->PositionOf(stream_->FrameStart(frame)) : 0;
+    return silent_ ? silent_->PositionAtFrame(frame) : StreamMusicPlayer::PositionAtFrame(frame);
   }
 
   void Stop() override {
@@ -128,12 +111,6 @@ class WebAudioMusicPlayer final : public MusicPlayer {
     if (silent_) silent_->Stop();
     if (open_) WebAudioStop();
     open_ = false;
-  }
-
-  void FreeModule(MusicModule& module) override {
-    Stop();
-    stream_.reset();
-    MusicPlayer::FreeModule(module);
   }
 
   void Close() override { Stop(); }
@@ -144,10 +121,8 @@ class WebAudioMusicPlayer final : public MusicPlayer {
     return silent_->Init(setup);
   }
 
-  void NewStream(MusicModule& module) {
-    module.renderer->Configure(setup_);
-    stream_ = std::make_unique<MusicStream>(*module.renderer);
-  }
+  // firstSample_ is the stream's sample of the first frame handed over.
+  uint64_t AudibleSample() override { return firstSample_ + Heard(); }
 
   // Renders and drops whole pieces, about `frameBudget` frames of them (one at
   // least), toward the start: reached once the music is at or past it, unreachable
@@ -187,14 +162,9 @@ class WebAudioMusicPlayer final : public MusicPlayer {
     return heard_;
   }
 
-  MusicSetup setup_;
-  uint32_t startPosition_;
   std::unique_ptr<MusicPlayer> silent_;
   bool open_ = false;
   int channels_ = 2;
-  std::unique_ptr<MusicStream> stream_;
-  bool prepared_ = false;  // stream_ was made by Prepare, and Start has not taken it yet
-  uint64_t firstSample_ = 0;     // stream sample of the first frame handed over
   std::vector<int16_t> chunk_;  // interleaved frames on their way to the page
   uint64_t pieceFrames_ = 0;
   uint64_t capacityFrames_ = 0;
