@@ -133,11 +133,6 @@ std::optional<std::filesystem::path> FindFfmpeg() {
   return std::nullopt;
 }
 
-bool IsVideoName(const std::filesystem::path& path) {
-  const std::string extension = Lowercase(path.extension().string());
-  return extension == ".mp4" || extension == ".mkv";
-}
-
 VideoEncoder::VideoEncoder(const std::filesystem::path& ffmpeg, const std::filesystem::path& output,
                            int framesPerSecond, int sampleRate, int channels)
     : output_(output), partial_(MakePartial(output)), log_(MakeLog()) {

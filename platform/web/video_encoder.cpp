@@ -2,8 +2,6 @@
 // folder of frames, and a video name is refused with a message that says so.
 #include "platform/video_encoder.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "base/fatal.h"
@@ -13,13 +11,6 @@ const char* const kNoVideoEncoder =
     "a folder name records PNG frames and music.wav";
 
 std::optional<std::filesystem::path> FindFfmpeg() { return std::nullopt; }
-
-bool IsVideoName(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return extension == ".mp4" || extension == ".mkv";
-}
 
 VideoEncoder::VideoEncoder(const std::filesystem::path&, const std::filesystem::path&, int, int, int) {
   Fatal(" video export needs ffmpeg, which the web build cannot start.");
