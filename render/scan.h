@@ -34,12 +34,14 @@ void DrawOutline(const ScreenPolygon& polygon, uint32_t* target);
 // ends truncate to the same pixel draws nothing.
 void DrawEdge(const ScreenVertex& first, const ScreenVertex& second, uint32_t colour, uint32_t* target);
 
-// One row of n pixels starting at `first`; u and v are 16.16 and advance by the steps
-// after every pixel, wrapping as 32-bit integers.
+// The texel at 16.16 coordinates (u, v): their integer parts wrap to the map's size,
+// u picks the row and v the column.
 inline const uint32_t& Texel(const uint32_t* texture, uint32_t u, uint32_t v) {
   return texture[((u >> (kFixedShift - 8)) & (kMapMask << 8)) | ((v >> kFixedShift) & kMapMask)];
 }
 
+// One row of n pixels starting at `first`; u and v are 16.16 and advance by the steps
+// after every pixel, wrapping as 32-bit integers.
 inline void SpanCopy(uint32_t* first, int32_t n, uint32_t u, uint32_t v, uint32_t uStep,
                      uint32_t vStep, const uint32_t* texture) {
   for (uint32_t* const end = first + n; first < end; ++first) {

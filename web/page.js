@@ -6,8 +6,8 @@
 //
 // Address parameters: nosound (no Web Audio at all), start=ORDER:ROW and end=ORDER:ROW
 // (a stretch of the show, as on the command line), hold (draw the frame a recording
-// from start draws first, and keep it), capture (keep every played sample, for tests). window.show holds the state
-// and the measurements the browser test reads.
+// from start draws first, and keep it), capture (keep every played sample, for
+// tests). window.show holds the state and the measurements the browser test reads.
 'use strict';
 
 (() => {
