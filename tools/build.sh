@@ -25,9 +25,9 @@ fi
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev
-  libsdl2-dev libx11-dev libopenmpt-dev openmpt123
+  libsdl2-dev libx11-dev libopenmpt-dev
   libfreetype-dev fonts-dejavu-core libpng-dev libpixman-1-dev
-  imagemagick netpbm ffmpeg xvfb sox
+  imagemagick netpbm ffmpeg xvfb
   assimp-utils lib3ds-dev
 )
 
