@@ -17,10 +17,9 @@ fi
 build=build-sanitize
 jobs=$(nproc)
 
-sanitizers="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all"
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS="$sanitizers -fno-omit-frame-pointer" \
-  -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
+# The sanitizer flags are the top CMakeLists.txt's SHOW_SANITIZER_FLAGS, which the fuzz
+# targets use too.
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOW_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DSHOW_BUILD_TESTS=ON -DSHOW_BUILD_BENCH=OFF -DSHOW_BUILD_FUZZ=ON >/dev/null
