@@ -230,6 +230,8 @@ TEST_F(MusicPlayerTest, PlayersBeginAtTheirStartPositionAsIfTheyHadPlayedUpToIt)
       now += std::chrono::nanoseconds(1'000'000'000 / kFps);
     }
     player->FreeModule(module_);
+    EXPECT_EQ(player->Position(), 0u) << "the stream went with the module";
+    EXPECT_EQ(player->Clock(), 0);
 
     // An order the song does not have: one pass of it never gets there.
     auto lost = c.make(PackMusicPosition(2, 0));
