@@ -65,7 +65,7 @@ ScreenPolygon PolygonOf(Triangle& t) {
 }
 
 int64_t PixelsOf(std::vector<Triangle>& triangles) {
-  std::vector<uint32_t> frame(kTargetWidth * kTargetHeight);
+  std::vector<uint32_t> frame(kFrameWidth * kFrameHeight);
   std::vector<uint32_t> ones(kMapSize * kMapSize, 1);
   int64_t pixels = 0;
   for (Triangle& t : triangles) {
@@ -80,7 +80,7 @@ template <void (*Fill)(const ScreenPolygon&, const uint32_t*, uint32_t*)>
 void OurFill(benchmark::State& state, std::vector<Triangle> triangles, bool perPixel) {
   UseShowRounding();
   const std::vector<uint32_t> map = Texture();
-  std::vector<uint32_t> frame(kTargetWidth * kTargetHeight, 0x00102030);
+  std::vector<uint32_t> frame(kFrameWidth * kFrameHeight, 0x00102030);
   std::vector<ScreenPolygon> polygons;
   for (Triangle& t : triangles) polygons.push_back(PolygonOf(t));
   for (auto _ : state) {
@@ -92,13 +92,13 @@ void OurFill(benchmark::State& state, std::vector<Triangle> triangles, bool perP
   state.SetItemsProcessed(state.iterations() * items);
   state.counters["ns_per_item"] = benchmark::Counter(
       static_cast<double>(state.iterations() * items), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  std::vector<uint32_t> once(kTargetWidth * kTargetHeight, 0);
+  std::vector<uint32_t> once(kFrameWidth * kFrameHeight, 0);
   for (const ScreenPolygon& polygon : polygons) FillEnvMapped(polygon, map.data(), once.data());
   state.counters["covered"] = static_cast<double>(std::count_if(once.begin(), once.end(), [](uint32_t p) { return p; }));
 }
 
 void SdlFill(benchmark::State& state, std::vector<Triangle> triangles, bool perPixel, SDL_BlendMode blend) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kMapSize, kMapSize)
@@ -124,7 +124,7 @@ void SdlFill(benchmark::State& state, std::vector<Triangle> triangles, bool perP
     return;
   }
   int64_t covered = 0;
-  for (int i = 0; i < kTargetWidth * kTargetHeight; ++i) covered += static_cast<const uint32_t*>(surface->pixels)[i] != 0;
+  for (int i = 0; i < kFrameWidth * kFrameHeight; ++i) covered += static_cast<const uint32_t*>(surface->pixels)[i] != 0;
   for (auto _ : state) {
     SDL_RenderGeometry(renderer, texture, vertices.data(), count, nullptr, 0);
     SDL_RenderFlush(renderer);

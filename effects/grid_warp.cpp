@@ -29,40 +29,25 @@ struct CopyRule {
   }
 };
 
-#if defined(__SSE2__)
-// Byte-wise saturating arithmetic, four pixels at a time; the top byte is cleared.
-template <__m128i (*Op)(__m128i, __m128i)>
-void CombineBytes(uint32_t* out, const CellRow texels) {
-  const __m128i colourMask = _mm_set1_epi32(int(~kTopByteMask));
-  for (int x = 0; x < kGridCellSize; x += 4) {
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + x));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(Op(d, s), colourMask));
+// Saturating add or subtract, four pixels at a time; the top byte is cleared.
+template <Pixels::Four (*Rule)(Pixels::Four, Pixels::Four)>
+void CombineFours(uint32_t* out, const CellRow texels) {
+  for (int x = 0; x < kGridCellSize; x += kPixelsPerFour) {
+    Pixels::Store(out + x, Pixels::ClearTopBytes(Rule(Pixels::Load(out + x), Pixels::Load(texels + x))));
   }
 }
-__m128i AddBytes(__m128i a, __m128i b) { return _mm_adds_epu8(a, b); }
-__m128i SubtractBytes(__m128i a, __m128i b) { return _mm_subs_epu8(a, b); }
-#endif
 
 struct AddRule {
   static constexpr bool kLit = false;
   static void Combine(uint32_t* out, const CellRow texels, const int32_t*) {
-#if defined(__SSE2__)
-    CombineBytes<AddBytes>(out, texels);
-#else
-    for (int x = 0; x < kGridCellSize; ++x) out[x] = AddSaturate(out[x] & ~kTopByteMask, texels[x]);
-#endif
+    CombineFours<Pixels::AddSaturate>(out, texels);
   }
 };
 
 struct SubtractRule {
   static constexpr bool kLit = false;
   static void Combine(uint32_t* out, const CellRow texels, const int32_t*) {
-#if defined(__SSE2__)
-    CombineBytes<SubtractBytes>(out, texels);
-#else
-    for (int x = 0; x < kGridCellSize; ++x) out[x] = SubtractFloor(out[x] & ~kTopByteMask, texels[x]);
-#endif
+    CombineFours<Pixels::SubtractFloor>(out, texels);
   }
 };
 

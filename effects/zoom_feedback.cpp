@@ -1,8 +1,12 @@
-#include <emmintrin.h>
-
+// zoom_feedback.cpp - the frame blended with a zoomed copy of itself.
+//
+// Every pixel becomes the average of itself and the pixel the zoom maps onto it,
+// read from the same memory while it is being written, so the picture smears
+// outward from the centre a little more every frame.
 #include <array>
 #include <cstdint>
 
+#include "bitmap/fixed_point.h"
 #include "bitmap/pixel_ops.h"
 #include "bitmap/unseen_frame.h"
 #include "effects/frame_filter.h"
@@ -17,14 +21,13 @@ namespace {
 volatile float zoomSpanX = 0.5f;
 volatile float zoomSpanY = 0.5f;
 
-constexpr double kWidth = 320.0;
-constexpr double kHeight = 240.0;
+constexpr double kWidth = kFrameWidth;
+constexpr double kHeight = kFrameHeight;
 constexpr double kCentre = 0.5;
 constexpr double kInverseWidth = 0x1.999999999999Ap-9;   // nearest double to 1/320, just above it
 constexpr double kInverseHeight = 0x1.1111111111111p-8;  // nearest double to 1/240, just below it
-constexpr double kFixedOne = 65536.0;
-constexpr int kFixedShift = 16;
-constexpr int kPixelsPerVector = 4;  // the frame's width is a multiple of it
+static_assert(kFrameWidth == 320 && kFrameHeight == 240, "the inverses above are of the frame's size");
+static_assert(kFrameWidth % kPixelsPerFour == 0, "rows go four pixels at a time");
 
 // Source pixels per target pixel, 16.16, for a span of `size` pixels stretched over it.
 double FixedStep(double span, double size, double inverseSize) {
@@ -32,41 +35,32 @@ double FixedStep(double span, double size, double inverseSize) {
 }
 
 // A row read from another row: nothing written here is read here, so four pixels
-// go at once. Per byte, the rounding-up average less the odd bit of the sum is the
-// truncating one; the top byte is cleared, as Average does.
-inline __m128i BlendFour(__m128i d, __m128i s) {
-  const __m128i odd = _mm_and_si128(_mm_xor_si128(d, s), _mm_set1_epi8(1));
-  return _mm_and_si128(_mm_sub_epi8(_mm_avg_epu8(d, s), odd), _mm_set1_epi32(0x00FFFFFF));
-}
-
-// Source columns given one by one (any zoom).
+// go at once. Source columns given one by one (any zoom).
 void BlendRow(uint32_t* __restrict target, const uint32_t* __restrict sourceRow,
               const uint16_t* __restrict sourceColumns) {
-  for (int column = 0; column < kFrameWidth; column += kPixelsPerVector) {
-    auto* at = reinterpret_cast<__m128i*>(target + column);
-    const __m128i s = _mm_set_epi32(int(sourceRow[sourceColumns[column + 3]]), int(sourceRow[sourceColumns[column + 2]]),
-                                    int(sourceRow[sourceColumns[column + 1]]), int(sourceRow[sourceColumns[column]]));
-    _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), s));
+  for (int column = 0; column < kFrameWidth; column += kPixelsPerFour) {
+    const Pixels::Four s = Pixels::Gather(sourceRow[sourceColumns[column]], sourceRow[sourceColumns[column + 1]],
+                                          sourceRow[sourceColumns[column + 2]], sourceRow[sourceColumns[column + 3]]);
+    Pixels::Store(target + column, Pixels::Average(Pixels::Load(target + column), s));
   }
 }
 
 // The show's half-pixel step: every four target columns read source columns k, k+1,
-// k+1, k+2, one unaligned load and a shuffle. Measured on the frame: the pixel-at-a-
-// time loop was 14x the read-and-write floor, this path is about 3x.
+// k+1, k+2. Measured on the frame: the pixel-at-a-time loop was 14x the read-and-
+// write floor, this path (one load and a shuffle with SSE) is about 3x.
 void BlendRowHalfStep(uint32_t* __restrict target, const uint32_t* __restrict sourceRow,
                       const uint16_t* __restrict sourceColumns) {
-  for (int column = 0; column < kFrameWidth; column += kPixelsPerVector) {
-    auto* at = reinterpret_cast<__m128i*>(target + column);
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceRow + sourceColumns[column]));
-    _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 1, 1, 0))));
+  for (int column = 0; column < kFrameWidth; column += kPixelsPerFour) {
+    const Pixels::Four s = Pixels::LoadHalfStep(sourceRow + sourceColumns[column]);
+    Pixels::Store(target + column, Pixels::Average(Pixels::Load(target + column), s));
   }
 }
 
 // True when every group of four columns reads k, k+1, k+1, k+2 inside the row.
 bool IsHalfStep(const std::array<uint16_t, kFrameWidth>& sourceColumns) {
-  for (int column = 0; column < kFrameWidth; column += kPixelsPerVector) {
+  for (int column = 0; column < kFrameWidth; column += kPixelsPerFour) {
     const int k = sourceColumns[column];
-    if (k + kPixelsPerVector > kFrameWidth || sourceColumns[column + 1] != k + 1 ||
+    if (k + kPixelsPerFour > kFrameWidth || sourceColumns[column + 1] != k + 1 ||
         sourceColumns[column + 2] != k + 1 || sourceColumns[column + 3] != k + 2) {
       return false;
     }

@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
-// The show's surface: 320x240 pixels of 0x00RRGGBB, rows 1280 bytes apart.
-constexpr int kSurfaceWidth = 320;
-constexpr int kSurfaceHeight = 240;
-constexpr int kSurfacePixels = kSurfaceWidth * kSurfaceHeight;
+#include "bitmap/frame_size.h"
+
+// The show's surface is the frame: its pixels are drawn straight into this memory.
+constexpr int kSurfaceWidth = kFrameWidth;
+constexpr int kSurfaceHeight = kFrameHeight;
+constexpr int kSurfacePixels = kFramePixels;
 
 // What a person sees on the display; the surface is always 8:8:8.
 enum class DisplayDepth {

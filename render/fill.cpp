@@ -106,7 +106,7 @@ void Fill(const ScreenPolygon& polygon, const uint32_t* texture, uint32_t* targe
   // ring that turns back on itself (rounding on a nearly edge-on face) must not walk
   // further down than its lowest vertex.
   int32_t rowsLeft = RowsBetween(top->yCeil, bottom->yCeil);
-  uint32_t* row = target + FloorToInt(top->yCeil) * kTargetWidth;
+  uint32_t* row = target + FloorToInt(top->yCeil) * kFrameWidth;
   uStep = FixedStep(polygon.dudx);
   vStep = FixedStep(polygon.dvdx);
   const float dudx = std::isfinite(polygon.dudx) ? polygon.dudx : 0.0f;
@@ -122,7 +122,7 @@ void Fill(const ScreenPolygon& polygon, const uint32_t* texture, uint32_t* targe
       Span(row + xl, xr - xl, u, v, uStep, vStep, texture);
     }
     if (--rowsLeft <= 0) return;
-    row += kTargetWidth;
+    row += kFrameWidth;
 
     if (--rightHeight > 0) {
       rightX += rightXStep;

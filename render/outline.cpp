@@ -43,7 +43,7 @@ void DrawEdge(const ScreenVertex& first, const ScreenVertex& second, uint32_t co
   const int32_t dy = end.row - start.row;
   if (dx == 0 && dy == 0) return;
 
-  uint32_t* pixel = target + start.row * kTargetWidth + start.column;
+  uint32_t* pixel = target + start.row * kFrameWidth + start.column;
   Plot(pixel, colour);
   const int32_t sx = dx >= 0 ? 1 : -1;
   const int32_t adx = std::abs(dx);
@@ -61,7 +61,7 @@ void DrawEdge(const ScreenVertex& first, const ScreenVertex& second, uint32_t co
       const uint16_t previous = accumulator;
       accumulator = static_cast<uint16_t>(accumulator + increment);
       if (accumulator <= previous) pixel += sx;
-      pixel += kTargetWidth;
+      pixel += kFrameWidth;
       const int32_t w = accumulator >> 8;
       Blend(pixel - sx, colour, 255 - w);
       Plot(pixel, colour);
@@ -80,12 +80,12 @@ void DrawEdge(const ScreenVertex& first, const ScreenVertex& second, uint32_t co
     for (int32_t step = 0; step < adx; ++step) {
       const uint16_t previous = accumulator;
       accumulator = static_cast<uint16_t>(accumulator + increment);
-      if (accumulator <= previous) pixel += kTargetWidth;
+      if (accumulator <= previous) pixel += kFrameWidth;
       pixel += sx;
       const int32_t w = accumulator >> 8;
-      Blend(pixel - kTargetWidth, colour, 255 - w);
+      Blend(pixel - kFrameWidth, colour, 255 - w);
       Plot(pixel, colour);
-      Blend(pixel + kTargetWidth, colour, w);
+      Blend(pixel + kFrameWidth, colour, w);
     }
   }
 }

@@ -13,17 +13,12 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "bitmap/fixed_point.h"
+#include "bitmap/pixel_ops.h"
 #include "render/screen_polygon.h"
 
-constexpr int kFixedShift = 16;                      // 16.16 texture coordinates
-constexpr float kFixedOne = 65536.0f;
 constexpr int kMapSize = 256;                        // environment maps are 256x256
 constexpr uint32_t kMapMask = kMapSize - 1;
-constexpr uint32_t kColourMask = 0x00FFFFFF;         // blue, green, red; the top byte is never drawn
 
 void FillEnvMapped(const ScreenPolygon& polygon, const uint32_t* texture, uint32_t* target);
 void FillEnvMappedAdditive(const ScreenPolygon& polygon, const uint32_t* texture, uint32_t* target);
@@ -51,28 +46,10 @@ inline void SpanCopy(uint32_t* first, int32_t n, uint32_t u, uint32_t v, uint32_
   }
 }
 
-// Per-channel add of blue, green and red with saturation at 255; the pixel keeps its
-// top byte (the texel's is masked off, and adding 0 saturates nothing).
-inline uint32_t AddSaturated(uint32_t pixel, uint32_t texel) {
-#if defined(__SSE2__)
-  // One saturating byte add: 1.8x the fill rate of the carry-mask form below.
-  const __m128i sum = _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(pixel)),
-                                    _mm_cvtsi32_si128(static_cast<int>(texel & kColourMask)));
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
-#else
-  const uint32_t a = pixel & kColourMask;
-  const uint32_t b = texel & kColourMask;
-  const uint32_t sum = a + b;
-  const uint32_t carries = (sum ^ a ^ b) & 0x01010100;  // a carry out of each channel
-  const uint32_t saturated = carries - (carries >> 8);  // 0xFF in each channel that carried
-  return (((sum - carries) | saturated) & kColourMask) | (pixel & ~kColourMask);
-#endif
-}
-
 inline void SpanAdd(uint32_t* first, int32_t n, uint32_t u, uint32_t v, uint32_t uStep,
                     uint32_t vStep, const uint32_t* texture) {
   for (uint32_t* const end = first + n; first < end; ++first) {
-    *first = AddSaturated(*first, Texel(texture, u, v));
+    *first = AddSaturate(*first, Texel(texture, u, v));  // the pixel keeps its top byte
     u += uStep;
     v += vStep;
   }

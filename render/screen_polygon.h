@@ -1,7 +1,7 @@
 // screen_polygon.h - a clipped, projected face as the rasterisers receive it.
 //
 // The pipeline fills these in the scene's pools every frame; scan conversion reads
-// them. Coordinates are in pixels of the 320x240 target (rows grow downward) and
+// them. Coordinates are in pixels of the frame (rows grow downward) and
 // always lie inside the drawing window below, which keeps every fill and every
 // antialiased line, neighbour pixels included, inside the frame.
 //
@@ -11,8 +11,7 @@
 
 #include <cstdint>
 
-constexpr int kTargetWidth = 320;
-constexpr int kTargetHeight = 240;
+#include "bitmap/frame_size.h"
 
 // Projection centre, between the four middle pixel centres.
 constexpr float kCentreX = 159.5f;

@@ -9,12 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/display_format.h"
-
-// The drawing surface's size: the frame is its memory.
-constexpr int kFrameWidth = kSurfaceWidth;
-constexpr int kFrameHeight = kSurfaceHeight;
-constexpr int kFramePixels = kSurfacePixels;
+#include "bitmap/frame_size.h"
 
 using FrameBuffer = uint32_t*;
 

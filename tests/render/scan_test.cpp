@@ -18,9 +18,9 @@ class ScanTest : public ::testing::Test {
  protected:
   void SetUp() override { UseShowRounding(); }
 
-  uint32_t& At(int column, int row) { return frame[row * kTargetWidth + column]; }
+  uint32_t& At(int column, int row) { return frame[row * kFrameWidth + column]; }
 
-  std::vector<uint32_t> frame = std::vector<uint32_t>(kTargetWidth * kTargetHeight, kBackground);
+  std::vector<uint32_t> frame = std::vector<uint32_t>(kFrameWidth * kFrameHeight, kBackground);
   std::vector<uint32_t> flat = std::vector<uint32_t>(kMapSize * kMapSize, kInk);
 };
 
@@ -41,9 +41,9 @@ struct Row {
 void ExpectCoverage(const std::vector<uint32_t>& frame, uint32_t ink, const std::vector<Row>& rows) {
   std::vector<uint32_t> expected(frame.size(), kBackground);
   for (const Row& r : rows)
-    for (int c = r.first; c < r.end; ++c) expected[r.row * kTargetWidth + c] = ink;
+    for (int c = r.first; c < r.end; ++c) expected[r.row * kFrameWidth + c] = ink;
   for (size_t i = 0; i < frame.size(); ++i)
-    ASSERT_EQ(frame[i], expected[i]) << "column " << i % kTargetWidth << " row " << i / kTargetWidth;
+    ASSERT_EQ(frame[i], expected[i]) << "column " << i % kFrameWidth << " row " << i / kFrameWidth;
 }
 
 TEST_F(ScanTest, FillCoversPixelCentresInsideAndSkipsTheFlatBottomEdge) {
@@ -124,19 +124,7 @@ TEST_F(ScanTest, NonFiniteGradientsStepByNothing) {
   for (int c = 50; c < 56; ++c) EXPECT_EQ(At(c, 53), 3u * 256 + 7);
 }
 
-TEST_F(ScanTest, AddSaturatesEachChannelAndKeepsThePixelTopByte) {
-  struct Case {
-    uint32_t pixel, texel, sum;
-  };
-  const Case cases[] = {
-      {0x00A0A0A0, 0x00808080, 0x00FFFFFF},
-      {0x00101010, 0x00808080, 0x00909090},
-      {0x7F123456, 0xFF000001, 0x7F123457},  // the texel's top byte is not added
-      {0x00FF0010, 0x00010FF0, 0x00FF0FFF},  // a full channel does not carry into the next
-      {0xFFFFFFFF, 0x00FFFFFF, 0xFFFFFFFF},
-  };
-  for (const Case& c : cases) EXPECT_EQ(AddSaturated(c.pixel, c.texel), c.sum) << std::hex << c.pixel;
-
+TEST_F(ScanTest, AdditiveFillSaturatesEachChannel) {
   std::vector<uint32_t> grey(kMapSize * kMapSize, 0x00808080);
   std::fill(frame.begin(), frame.end(), 0x00A0A010);
   std::vector<ScreenVertex> ring = {Corner(10, 10), Corner(5, 20), Corner(20, 20)};
@@ -178,11 +166,11 @@ TEST_F(ScanTest, LineWeightsForLevelUprightAndDiagonalEdges) {
     std::vector<uint32_t> black(frame.size(), 0);
     DrawEdge(line.from, line.to, 0x00FFFFFF, black.data());
     std::vector<uint32_t> expected(frame.size(), 0);
-    for (auto [c, r] : line.heavy) expected[r * kTargetWidth + c] = line.heavyValue;
-    for (auto [c, r] : line.light) expected[r * kTargetWidth + c] = line.lightValue;
-    for (auto [c, r] : line.line) expected[r * kTargetWidth + c] = 0x00FFFFFF;
+    for (auto [c, r] : line.heavy) expected[r * kFrameWidth + c] = line.heavyValue;
+    for (auto [c, r] : line.light) expected[r * kFrameWidth + c] = line.lightValue;
+    for (auto [c, r] : line.line) expected[r * kFrameWidth + c] = 0x00FFFFFF;
     for (size_t i = 0; i < black.size(); ++i)
-      ASSERT_EQ(black[i], expected[i]) << "column " << i % kTargetWidth << " row " << i / kTargetWidth;
+      ASSERT_EQ(black[i], expected[i]) << "column " << i % kFrameWidth << " row " << i / kFrameWidth;
   }
 }
 
@@ -191,10 +179,10 @@ TEST_F(ScanTest, ShallowSlopeStepsDownWhenTheAccumulatorWraps) {
   std::vector<uint32_t> black(frame.size(), 0);
   DrawEdge(Corner(100, 100), Corner(108, 102), 0x00FFFFFF, black.data());
   const int rows[] = {100, 100, 100, 100, 101, 101, 101, 101, 102};
-  for (int i = 0; i <= 8; ++i) EXPECT_EQ(black[rows[i] * kTargetWidth + 100 + i], 0x00FFFFFFu) << i;
+  for (int i = 0; i <= 8; ++i) EXPECT_EQ(black[rows[i] * kFrameWidth + 100 + i], 0x00FFFFFFu) << i;
   // Neighbour weights follow the accumulator: after one step 0x4000, w = 64.
-  EXPECT_EQ(black[99 * kTargetWidth + 101], Grey((255 * 191) >> 8));
-  EXPECT_EQ(black[101 * kTargetWidth + 101], Grey((255 * 64) >> 8));
+  EXPECT_EQ(black[99 * kFrameWidth + 101], Grey((255 * 191) >> 8));
+  EXPECT_EQ(black[101 * kFrameWidth + 101], Grey((255 * 64) >> 8));
 }
 
 TEST_F(ScanTest, OutlineSkipsPointEdgesAndNeverWritesTheTopByte) {

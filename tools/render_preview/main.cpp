@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   };
   const Variant variants[] = {
       {"envmapped", DrawEnvMapped}, {"wireframe", DrawWireframe}, {"additive", DrawEnvMappedAdditive}};
-  std::vector<uint32_t> frame(kTargetWidth * kTargetHeight);
+  std::vector<uint32_t> frame(kFrameWidth * kFrameHeight);
   for (const Variant& variant : variants) {
     // A fresh load for each picture, so that all three show the same frame.
     Scene scene(argv[2]);
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     std::fill(frame.begin(), frame.end(), 0);
     variant.draw(renderer, frame.data());
     const std::string path = std::string(argv[4]) + "-" + variant.name + ".png";
-    if (!WritePng(path, frame.data(), kTargetWidth, kTargetHeight)) Fatal(path + ": cannot write");
+    if (!WritePng(path, frame.data(), kFrameWidth, kFrameHeight)) Fatal(path + ": cannot write");
   }
   return 0;
 }
