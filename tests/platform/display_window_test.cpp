@@ -15,17 +15,14 @@
 
 #include "platform/console_input.h"
 #include "platform/display_convert.h"
+#include "support/xvfb_rerun.h"
 // Last: its macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
 
 namespace {
 
-// The screenshot checks run inside a fresh X server: the outer test starts this
-// program again under xvfb-run with only the inner tests and this variable set.
+// The screenshot checks run inside a fresh X server (support/xvfb_rerun.h).
 constexpr const char* kInnerVariable = "SHOW_DISPLAY_XVFB_INNER";
-constexpr const char* kInnerFilter = "--gtest_filter=RunInsideXvfbWindowDisplay.*";
-// Without -noreset the server restarts whenever its last client leaves, and the next
-// window opened in that moment finds no display.
 
 // Sets or clears an environment variable for one scope.
 class ScopedEnvironment {
@@ -52,11 +49,6 @@ class ScopedEnvironment {
   const char* name_;
   std::optional<std::string> old_;
 };
-
-bool HaveProgram(const char* name) {
-  std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
 
 void DrawTestPicture(uint32_t* surface) {
   for (int y = 0; y < kSurfaceHeight; ++y) {
@@ -174,25 +166,15 @@ TEST(WindowDisplay, ShowsEveryDepthInXvfb) {
   if (!HaveProgram("xvfb-run") || !HaveProgram("import")) {
     GTEST_SKIP() << "needs xvfb-run and ImageMagick's import";
   }
-  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' env ") + kInnerVariable + "=1 '" + self +
-                        "' " + kInnerFilter + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) {
-    output += buffer;
-  }
-  int status = pclose(pipe);
-  EXPECT_EQ(status, 0) << output;
-  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+  const XvfbRun run = RerunInsideXvfb(kInnerVariable, "RunInsideXvfbWindowDisplay.*");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(run.Skipped()) << run.output;
 }
 
 class RunInsideXvfbWindowDisplay : public testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv(kInnerVariable)) {
+    if (!InsideXvfb(kInnerVariable)) {
       GTEST_SKIP() << "runs inside xvfb-run, started by WindowDisplay.ShowsEveryDepthInXvfb";
     }
   }

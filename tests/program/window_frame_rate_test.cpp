@@ -18,34 +18,23 @@
 #include "program/startup.h"
 #include "show/show_clock.h"
 #include "show_data.h"
+#include "support/xvfb_rerun.h"
 
 namespace {
 
 constexpr const char* kInnerVariable = "SHOW_FRAME_RATE_XVFB_INNER";
 constexpr double kMeasuredSeconds = 3.0;
 
-bool HaveProgram(const char* name) {
-  const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
 TEST(WindowFrameRate, SixtyFramesASecondUnderXvfb) {
   if (!HaveProgram("xvfb-run")) GTEST_SKIP() << "needs xvfb-run";
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' env ") + kInnerVariable +
-                              "=1 '" + self + "' --gtest_filter=RunInsideXvfbFrameRate.* 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  EXPECT_EQ(pclose(pipe), 0) << output;
-  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
-  EXPECT_NE(output.find("frames drawn per second"), std::string::npos) << output;
+  const XvfbRun run = RerunInsideXvfb(kInnerVariable, "RunInsideXvfbFrameRate.*");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(run.Skipped()) << run.output;
+  EXPECT_NE(run.output.find("frames drawn per second"), std::string::npos) << run.output;
 }
 
 TEST(RunInsideXvfbFrameRate, DrawsSixtyFramesASecond) {
-  if (!std::getenv(kInnerVariable)) GTEST_SKIP() << "runs inside xvfb-run, started by WindowFrameRate";
+  if (!InsideXvfb(kInnerVariable)) GTEST_SKIP() << "runs inside xvfb-run, started by WindowFrameRate";
   SetDataRoot(GeneratedData());
   ShowPlatform platform;
   platform.makePlayer = [] { return MakeMusicPlayer(); };
