@@ -346,7 +346,7 @@ TEST_F(BadInputTest, DamagedFilesLoadOrFailCleanly) {
       for (const FACE& face : scene.faces) {
         ASSERT_LT(std::max({face.a, face.b, face.c}), scene.vertexCount);
       }
-    } catch (const FatalExit& exit) {
+    } catch (const FatalError& exit) {
       ASSERT_EQ(exit.message.rfind(std::string(" file format error ") + kMemoryName + " (", 0), 0u) << exit.message;
     }
   }

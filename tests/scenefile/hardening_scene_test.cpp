@@ -35,7 +35,7 @@ TEST_F(HardeningSceneTest, OnlyAPlainFileIsReadAsAScene) {
     std::string message;
     try {
       Scene scene(path);
-    } catch (const FatalExit& exit) {
+    } catch (const FatalError& exit) {
       message = exit.message;
     }
     EXPECT_EQ(message, " file open error error " + path);

@@ -121,7 +121,7 @@ TEST_F(ReaderTest, FindObjectTakesLowerCaseNamesAndEndsTheProgramOnAMissingOne) 
   try {
     FindObject(scene, "Plane");
     ADD_FAILURE() << "found an upper-case name";
-  } catch (const FatalExit& exit) {
+  } catch (const FatalError& exit) {
     EXPECT_EQ(exit.message, " object not found: Plane");
   }
 }
@@ -194,7 +194,7 @@ TEST_F(ReaderTest, AShowNameWithBackslashesIsOpenedAndAMissingFileNamedAsWritten
   try {
     Scene missing("data\\3ds\\missing.3ds");
     ADD_FAILURE() << "a missing file loaded";
-  } catch (const FatalExit& exit) {
+  } catch (const FatalError& exit) {
     EXPECT_EQ(exit.message, " file open error error data\\3ds\\missing.3ds");
   }
   SetDataRoot(oldRoot);

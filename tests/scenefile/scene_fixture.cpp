@@ -3,14 +3,7 @@
 #include "base/file_bytes.h"
 #include "scenefile/chunk_ids.h"
 
-namespace {
-
-[[noreturn]] void ThrowFatal(std::string_view message) { throw FatalExit{std::string(message)}; }
-
-}  // namespace
-
 void SceneFileTest::SetUp() {
-  previous_ = SetFatalHandler(ThrowFatal);
   ResetSceneReader();
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string unique = std::string(info->test_suite_name()) + "." + info->name();
@@ -22,7 +15,6 @@ void SceneFileTest::SetUp() {
 }
 
 void SceneFileTest::TearDown() {
-  SetFatalHandler(previous_);
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
   std::filesystem::remove(dir_.parent_path(), ignored);  // the last test's leaves it empty
@@ -37,7 +29,7 @@ std::string SceneFileTest::Store(const std::vector<uint8_t>& bytes, std::string_
 std::string SceneFileTest::LoadError(const std::vector<uint8_t>& bytes) {
   try {
     Scene scene = Load(bytes);
-  } catch (const FatalExit& exit) {
+  } catch (const FatalError& exit) {
     return exit.message;
   }
   ADD_FAILURE() << "the file loaded";

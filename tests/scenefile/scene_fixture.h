@@ -1,7 +1,7 @@
 // scene_fixture.h - loading hand-made .3ds bytes in tests.
 //
-// Failures of the loader go through a fatal handler that throws, so a test sees the
-// message; every test starts with a fresh reader state.
+// Failures of the loader go through a fatal handler that throws (support/fatal_capture.h),
+// so a test sees the message; every test starts with a fresh reader state.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,15 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/fatal.h"
 #include "scenefile/scene.h"
 #include "scenefile/tds_writer.h"
+#include "support/fatal_capture.h"
 
 inline constexpr char kMemoryName[] = "data\\3ds\\test.3ds";
-
-struct FatalExit {
-  std::string message;
-};
 
 class SceneFileTest : public ::testing::Test {
  protected:
@@ -39,7 +35,7 @@ class SceneFileTest : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
-  FatalHandler previous_ = nullptr;
+  FatalCapture fatalCapture_;
 };
 
 // A cube of side 2 around `centre`, 8 vertices and 12 faces wound outwards.

@@ -61,7 +61,7 @@ TEST_F(WriterTest, AnObjectBeyondTheFormatsCountsIsRefused) {
   try {
     EncodeTdsScene(TdsScene{{huge}, {}, {}, 0, 0});
     ADD_FAILURE() << "written";
-  } catch (const FatalExit& exit) {
+  } catch (const FatalError& exit) {
     EXPECT_EQ(exit.message, " cannot write object huge: more than 65535 vertices or faces");
   }
 }
