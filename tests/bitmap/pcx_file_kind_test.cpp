@@ -14,7 +14,7 @@ namespace {
 // A folder or a device opens like a file: a folder read as empty, a device such as
 // /dev/zero made the loader read until memory ran out, and opening a named pipe
 // waited for a writer forever.
-TEST(HardeningPcx, OnlyAPlainFileIsReadAsAPicture) {
+TEST(PcxFileKind, OnlyAPlainFileIsReadAsAPicture) {
   TempDir dir;
   const std::string folder = dir.File("folder.pcx"), pipe = dir.File("pipe.pcx");
   std::filesystem::create_directory(folder);

@@ -15,11 +15,11 @@ std::vector<uint8_t> Fixture(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-using HardeningSceneTest = SceneFileTest;
+using RefusedSceneTest = SceneFileTest;
 
 // One triangle at x = 3e38 around a pivot at x = -3e38: both finite, but the vertex
 // relative to its pivot is not, and the renderer would turn it into an integer.
-TEST_F(HardeningSceneTest, AVertexWhoseOffsetFromItsPivotOverflowsIsRefused) {
+TEST_F(RefusedSceneTest, AVertexWhoseOffsetFromItsPivotOverflowsIsRefused) {
   EXPECT_EQ(LoadError(Fixture("vertex_far_from_pivot.3ds")),
             " file format error data\\3ds\\test.3ds (a vertex lies too far from its object's pivot)");
 }
@@ -27,7 +27,7 @@ TEST_F(HardeningSceneTest, AVertexWhoseOffsetFromItsPivotOverflowsIsRefused) {
 // A folder or a device opens like a file but has no size to read: a folder made the
 // reader reserve a bogus size and end without a word, a device made it read forever,
 // and opening a named pipe waited for a writer forever.
-TEST_F(HardeningSceneTest, OnlyAPlainFileIsReadAsAScene) {
+TEST_F(RefusedSceneTest, OnlyAPlainFileIsReadAsAScene) {
   const std::filesystem::path folder = dir_ / "folder.3ds", pipe = dir_ / "pipe.3ds";
   std::filesystem::create_directory(folder);
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);

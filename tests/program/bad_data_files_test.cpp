@@ -59,7 +59,7 @@ struct BadFile {
   std::string message;  // the end of the last line; the progress dots stand before it
 };
 
-class HardeningBadFiles : public ::testing::Test {
+class BadDataFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(generated_ / "module.xm")) << "the build generates " << generated_;
@@ -90,7 +90,7 @@ class HardeningBadFiles : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(HardeningBadFiles, EndTheProgramWithTheFilesNameAndStatus255) {
+TEST_F(BadDataFiles, EndTheProgramWithTheFilesNameAndStatus255) {
   const std::vector<uint8_t> module = Generated("module.xm");
   const std::vector<uint8_t> scene = Generated("3ds/scene4.3ds");
   const std::vector<uint8_t> picture = Generated("gfx/envmap.pcx");
@@ -127,7 +127,7 @@ TEST_F(HardeningBadFiles, EndTheProgramWithTheFilesNameAndStatus255) {
   }
 }
 
-TEST_F(HardeningBadFiles, AModuleThatIsNotAFileCannotBeOpened) {
+TEST_F(BadDataFiles, AModuleThatIsNotAFileCannotBeOpened) {
   const fs::path data = DataWith("module.xm", {});
   fs::remove(data / "module.xm");
   fs::create_directory(data / "module.xm");

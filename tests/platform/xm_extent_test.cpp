@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(HardeningXmExtent, EveryCutOfAModuleIsIncompleteAndTheWholeIsComplete) {
+TEST(XmExtent, EveryCutOfAModuleIsIncompleteAndTheWholeIsComplete) {
   std::vector<uint8_t> xm = music_test::BuildXm();
   ASSERT_TRUE(XmFileIsComplete(xm));
   for (size_t size = 0; size < xm.size(); ++size) {
@@ -24,7 +24,7 @@ TEST(HardeningXmExtent, EveryCutOfAModuleIsIncompleteAndTheWholeIsComplete) {
   EXPECT_TRUE(XmFileIsComplete(xm));
 }
 
-TEST(HardeningXmExtent, TheGeneratedModuleIsComplete) {
+TEST(XmExtent, TheGeneratedModuleIsComplete) {
   std::ifstream in(std::filesystem::path(SHOW_BIN_DIR) / "data" / "module.xm", std::ios::binary);
   ASSERT_TRUE(in) << "the build generates data/module.xm";
   std::vector<uint8_t> xm{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -35,7 +35,7 @@ TEST(HardeningXmExtent, TheGeneratedModuleIsComplete) {
 // The test module's one sample is its last 64 bytes, after a 40-byte header. Marked
 // as packed in 4-bit deltas it needs only 64 / 2 + 16 bytes; the mark means nothing
 // on a 16-bit sample. The music library must load every file called complete.
-TEST(HardeningXmExtent, PackedSamplesCountHalfTheirLengthAndATable) {
+TEST(XmExtent, PackedSamplesCountHalfTheirLengthAndATable) {
   constexpr size_t kSampleBytes = 64, kPackedBytes = 48, kHeaderBytes = 40;
   constexpr size_t kTypeAt = 14, kPackingAt = 17;
   struct Case {
@@ -66,7 +66,7 @@ TEST(HardeningXmExtent, PackedSamplesCountHalfTheirLengthAndATable) {
   }
 }
 
-TEST(HardeningXmExtent, APlayerRefusesAModuleCutInsideItsPatternsOrSamples) {
+TEST(XmExtent, APlayerRefusesAModuleCutInsideItsPatternsOrSamples) {
   const std::vector<uint8_t> xm = music_test::BuildXm();
   const size_t firstPattern = 60 + 276;
   const size_t cuts[] = {firstPattern + 20, xm.size() - 30, xm.size() - 1};
@@ -87,7 +87,7 @@ TEST(HardeningXmExtent, APlayerRefusesAModuleCutInsideItsPatternsOrSamples) {
 // Sample headers of size 0 all lie at one place, so each instrument's samples take
 // that one header's length times their count. 65,535 instruments of 65,535 such
 // samples fit in 377 bytes; they are counted without walking every header.
-TEST(HardeningXmExtent, SampleHeadersOfSizeZeroCountTheirOneHeaderForEach) {
+TEST(XmExtent, SampleHeadersOfSizeZeroCountTheirOneHeaderForEach) {
   constexpr size_t kSongEnd = 60 + 276, kSampleCountAt = 27, kSampleHeaderSizeAt = 29;
   auto Module = [&](uint16_t instruments, uint32_t instrumentBytes, uint16_t samples, uint32_t sampleLength) {
     std::vector<uint8_t> xm(kSongEnd + instrumentBytes + 40);  // room for either header
