@@ -1,38 +1,18 @@
 // One small scene through each entry point, compared with the picture it made when
-// it was checked by eye (exact: the renderer has no tolerance to give). Set
-// SHOW_RENDER_PICTURES to a folder to get the three pictures as PPM files.
+// it was checked by eye (exact: the renderer has no tolerance to give). The pictures
+// are tests/fixtures/render/*.png; support/picture_compare.h says how to renew them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bitmap/frame_size.h"
 #include "render/render.h"
+#include "support/picture_compare.h"
 #include "test_scene.h"
 
 namespace {
-
-uint64_t Fnv1a(const std::vector<uint32_t>& pixels) {
-  uint64_t hash = 14695981039346656037ull;
-  for (uint32_t pixel : pixels)
-    for (int shift = 0; shift < 32; shift += 8) hash = (hash ^ ((pixel >> shift) & 0xFF)) * 1099511628211ull;
-  return hash;
-}
-
-void SavePpm(const std::vector<uint32_t>& pixels, const std::string& name) {
-  const char* folder = std::getenv("SHOW_RENDER_PICTURES");
-  if (!folder) return;
-  FILE* file = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
-  if (!file) return;
-  std::fprintf(file, "P6\n320 240\n255\n");
-  for (uint32_t pixel : pixels) {
-    const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
-                                  static_cast<unsigned char>(pixel)};
-    std::fwrite(rgb, 1, 3, file);
-  }
-  std::fclose(file);
-}
 
 // A turned sphere with a smaller one in front of it, overlapping its right side.
 Scene TwoSpheres() {
@@ -56,18 +36,17 @@ TEST(PictureTest, TwoSpheresThroughEachEntryPoint) {
     const char* name;
     void (*entry)(Renderer&, uint32_t*);
     uint32_t background;
-    uint64_t hash;
   };
   const Case cases[] = {
-      {"envmapped", DrawEnvMapped, 0x00000000, 13428293716753804727ull},
-      {"wireframe", DrawWireframe, 0x00000000, 8669992522111848751ull},
-      {"additive", DrawEnvMappedAdditive, 0x00202040, 10385157017564617224ull},
+      {"envmapped", DrawEnvMapped, 0x00000000},
+      {"wireframe", DrawWireframe, 0x00000000},
+      {"additive", DrawEnvMappedAdditive, 0x00202040},
   };
+  const std::filesystem::path references = std::filesystem::path(SHOW_TEST_FIXTURES) / "render";
   for (const Case& c : cases) {
-    std::vector<uint32_t> frame(320 * 240, c.background);
+    std::vector<uint32_t> frame(kFramePixels, c.background);
     c.entry(renderer, frame.data());
-    SavePpm(frame, c.name);
-    EXPECT_EQ(Fnv1a(frame), c.hash) << c.name;
+    EXPECT_TRUE(SamePicture(frame, kFrameWidth, kFrameHeight, references / (std::string(c.name) + ".png")));
   }
 }
 
