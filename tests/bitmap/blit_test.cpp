@@ -3,11 +3,10 @@
 #include <vector>
 
 #include "bitmap/blit.h"
+#include "bitmap/frame_size.h"
 
 namespace {
 
-constexpr int kColumns = 320;
-constexpr int kRows = 240;
 constexpr uint32_t kUntouched = 0x00123456u;
 
 // A picture whose every pixel names its own position: (row << 12) | column, +1 so
@@ -20,14 +19,14 @@ Bitmap Numbered(int width, int height) {
 }
 
 struct Frame {
-  std::vector<uint32_t> pixels = std::vector<uint32_t>(kColumns * kRows, kUntouched);
-  uint32_t At(int row, int column) const { return pixels[row * kColumns + column]; }
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(kFrameWidth * kFrameHeight, kUntouched);
+  uint32_t At(int row, int column) const { return pixels[row * kFrameWidth + column]; }
 };
 
 // Expected copy result, pixel by pixel, from the clipping rules written out plainly.
 void ExpectCopied(const Frame& frame, const Bitmap& b, int x, int y) {
-  for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
+  for (int row = 0; row < kFrameHeight; ++row) {
+    for (int column = 0; column < kFrameWidth; ++column) {
       const int64_t sr = int64_t(row) - y, sc = int64_t(column) - x;  // far-off positions must not overflow
       const bool covered = sr >= 0 && sr < b.height && sc >= 0 && sc < b.width;
       const uint32_t expected = covered ? b.pixels[size_t(sr) * size_t(b.width) + size_t(sc)] : kUntouched;
@@ -77,7 +76,7 @@ uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b; 
 uint32_t BlitOne(void (*blit)(const Bitmap&, int, int, uint32_t*), uint32_t frameValue, uint32_t source) {
   Bitmap b(1, 1);
   b.pixels[0] = source;
-  uint32_t frame[kColumns * kRows];
+  uint32_t frame[kFrameWidth * kFrameHeight];
   frame[0] = frameValue;
   blit(b, 0, 0, frame);
   return frame[0];
