@@ -9,9 +9,10 @@
 //   AddSaturateRow(frameRow, pictureRow, columns);       // the same over a row, four at once
 //   Pixels::Store(out, Pixels::Average(Pixels::Load(out), Pixels::Load(in)));
 //
-// Add and subtract keep d's top byte and ignore s's; Average clears the top byte.
+// Add and subtract keep d's top byte and ignore s's; Average and AddLit clear it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -26,6 +27,8 @@ constexpr uint32_t kGreenCarry = 0x00010000u;
 constexpr uint32_t kTopByteMask = 0xFF000000u;
 constexpr uint32_t kColourMask = ~kTopByteMask;  // blue, green, red
 constexpr int kPixelsPerFour = 4;
+// AddLit's light may reach this far either way: the vector form adds in 16 bits.
+constexpr int32_t kMaxLight = 32767 - 2 * 255;
 
 // Red and blue travel together in one word and green in another, so each channel has
 // a spare bit above it for the carry or borrow; no channel spills into its neighbour.
@@ -89,6 +92,27 @@ struct PortablePixels {
     for (uint32_t& pixel : four.pixel) pixel &= kColourMask;
     return four;
   }
+
+  // clamp(d + s + light, 0, 255) per channel, one light for the three channels of a
+  // pixel; the top byte is cleared.
+  static uint32_t AddLit(uint32_t d, uint32_t s, int32_t light) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int32_t sum = int32_t((d >> shift) & 0xFF) + int32_t((s >> shift) & 0xFF) + light;
+      out |= uint32_t(std::clamp(sum, 0, 255)) << shift;
+    }
+    return out;
+  }
+  static Four LoadLights(const int32_t* lights) {
+    Four four;
+    std::memcpy(four.pixel, lights, sizeof four.pixel);
+    return four;
+  }
+  static Four AddLit(Four d, Four s, Four lights) {
+    Four out;
+    for (int i = 0; i < kPixelsPerFour; ++i) out.pixel[i] = AddLit(d.pixel[i], s.pixel[i], int32_t(lights.pixel[i]));
+    return out;
+  }
 };
 
 #if defined(__SSE2__)
@@ -124,6 +148,21 @@ struct SsePixels {
     return ClearTopBytes(_mm_sub_epi8(_mm_avg_epu8(d, s), odd));
   }
   static Four ClearTopBytes(Four four) { return _mm_and_si128(four, ColourMask()); }
+
+  static uint32_t AddLit(uint32_t d, uint32_t s, int32_t light) { return PortablePixels::AddLit(d, s, light); }
+  static Four LoadLights(const int32_t* lights) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lights)); }
+  // Every channel widened to 16 bits, the pixel's light added to each, and packus's
+  // clamp of every signed 16-bit sum to 0..255 as the saturation.
+  static Four AddLit(Four d, Four s, Four lights) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i light16 = _mm_packs_epi32(lights, lights);
+    const __m128i pairs = _mm_unpacklo_epi16(light16, light16);
+    const __m128i lightLo = _mm_unpacklo_epi32(pairs, pairs);  // pixels 0 and 1, over their four bytes
+    const __m128i lightHi = _mm_unpackhi_epi32(pairs, pairs);  // pixels 2 and 3
+    const __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero)), lightLo);
+    const __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero)), lightHi);
+    return ClearTopBytes(_mm_packus_epi16(lo, hi));
+  }
 };
 using Pixels = SsePixels;
 #else

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "bitmap/pixel_ops.h"
 #include "bitmap/unseen_frame.h"
 #include "show/frame.h"
@@ -55,40 +51,16 @@ struct SubtractRule {
 // to saturate, so it is held to this before the 16-bit arithmetic.
 constexpr int32_t kLightLimit = 1024;
 
+static_assert(kLightLimit <= kMaxLight);
+
 struct AddLitRule {
   static constexpr bool kLit = true;
-#if defined(__SSE2__)
   static void Combine(uint32_t* out, const CellRow texels, const int32_t* lights) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colourMask = _mm_set1_epi32(int(~kTopByteMask));
-    for (int x = 0; x < kGridCellSize; x += 4) {
-      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + x));
-      // 16 bits per channel: the light of each pixel repeated over its four channels.
-      const __m128i light4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lights + x));
-      const __m128i light16 = _mm_packs_epi32(light4, light4);
-      const __m128i pairs = _mm_unpacklo_epi16(light16, light16);
-      const __m128i lightLo = _mm_unpacklo_epi32(pairs, pairs);
-      const __m128i lightHi = _mm_unpackhi_epi32(pairs, pairs);
-      const __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero)), lightLo);
-      const __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero)), lightHi);
-      // packus clamps every signed 16-bit sum to 0..255.
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(_mm_packus_epi16(lo, hi), colourMask));
+    for (int x = 0; x < kGridCellSize; x += kPixelsPerFour) {
+      Pixels::Store(out + x,
+                    Pixels::AddLit(Pixels::Load(out + x), Pixels::Load(texels + x), Pixels::LoadLights(lights + x)));
     }
   }
-#else
-  static int32_t Channel(uint32_t d, uint32_t s, int shift, int32_t light) {
-    const int32_t sum = int32_t((s >> shift) & 0xFF) + int32_t((d >> shift) & 0xFF) + light;
-    return std::clamp(sum, 0, 255);
-  }
-  static void Combine(uint32_t* out, const CellRow texels, const int32_t* lights) {
-    for (int x = 0; x < kGridCellSize; ++x) {
-      const uint32_t d = out[x], s = texels[x];
-      out[x] = uint32_t(Channel(d, s, 16, lights[x])) << 16 | uint32_t(Channel(d, s, 8, lights[x])) << 8 |
-               uint32_t(Channel(d, s, 0, lights[x]));
-    }
-  }
-#endif
 };
 
 // The accumulators are unsigned so that any grid value wraps instead of overflowing;

@@ -8,7 +8,7 @@
 namespace {
 
 // The rules written out channel by channel, the slow and obvious way.
-using ChannelRule = uint32_t (*)(uint32_t, uint32_t);
+template <typename ChannelRule>
 uint32_t PerChannel(uint32_t d, uint32_t s, ChannelRule rule, uint32_t top) {
   uint32_t out = top;
   for (int shift = 0; shift < 24; shift += 8) out |= rule((d >> shift) & 0xFF, (s >> shift) & 0xFF) << shift;
@@ -90,6 +90,30 @@ TYPED_TEST(PixelOpsTest, FourAtOnceIsFourOneAtATime) {
       EXPECT_EQ(cleared[i], PlainAdd(d[i], s[i]) & kColourMask);
       EXPECT_EQ(gathered[i], s[i]);
       EXPECT_EQ(halfStep[i], halfStepExpected[i]);
+    }
+  }
+}
+
+// Lights that darken to 0, brighten to 255, or land exactly on a channel's edge, up to
+// the largest either way.
+TYPED_TEST(PixelOpsTest, LitAddClampsEachChannelOfFour) {
+  using Form = TypeParam;
+  const int32_t lights[] = {0, 1, -1, 255, -255, 256, -256, 510, -510, 1024, -1024, kMaxLight, -kMaxLight, 37};
+  for (size_t offset = 0; offset < std::size(kValues); ++offset) {
+    for (size_t l = 0; l < std::size(lights); ++l) {
+      const std::vector<uint32_t> d = Sequence(4, offset), s = Sequence(4, offset + 3);
+      const int32_t four[4] = {lights[l], lights[(l + 3) % std::size(lights)], lights[(l + 5) % std::size(lights)],
+                               lights[(l + 9) % std::size(lights)]};
+      uint32_t lit[4];
+      Form::Store(lit, Form::AddLit(Form::Load(d.data()), Form::Load(s.data()), Form::LoadLights(four)));
+      for (int i = 0; i < 4; ++i) {
+        const auto rule = [light = four[i]](uint32_t a, uint32_t b) {
+          return uint32_t(std::clamp(int32_t(a + b) + light, 0, 255));
+        };
+        const uint32_t expected = PerChannel(d[i], s[i], rule, 0);
+        ASSERT_EQ(lit[i], expected) << std::hex << d[i] << " + " << s[i] << std::dec << " + " << four[i];
+        ASSERT_EQ(Form::AddLit(d[i], s[i], four[i]), expected);
+      }
     }
   }
 }
