@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "base/open_file.h"
+
 namespace {
 
 constexpr size_t kHeaderBytes = 44;
@@ -51,7 +53,7 @@ WavWriter::~WavWriter() {
 
 bool WavWriter::Open(const std::filesystem::path& path, int sampleRate, int channels) {
   if (file_ || sampleRate <= 0 || channels <= 0) return false;
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = OpenFile(path, "wb");
   if (!file_) return false;
   sampleRate_ = sampleRate;
   channels_ = channels;
