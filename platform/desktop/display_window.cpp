@@ -1,15 +1,13 @@
 #include "platform/desktop/display_window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "base/rounding_mode.h"
+#include "platform/desktop/window_system.h"
 
 namespace {
 
@@ -21,34 +19,6 @@ bool IsInvisibleDriver(std::string_view driver) {
 bool UserChoseDriver() {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   return chosen && *chosen;
-}
-
-constexpr int kDisplayLostStatus = 255;
-
-// The X server gone, or the window killed by another client: Xlib's own handler
-// prints "XIO: fatal IO error" and exits 1 from inside the event pump. The show ends
-// with a line of its own and its failure status instead. Nothing here may return or
-// touch X again; the sound thread may still be running, so no exit handlers run.
-int LoseDisplay(Display*) {
-  std::fflush(stdout);
-  static constexpr char kLine[] = "display: the connection to the X server was lost\n";
-  ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
-  (void)written;
-  _exit(kDisplayLostStatus);
-}
-
-// Any refused request on our window (destroyed by another client, a drawable gone
-// bad): Xlib's own handler prints "BadDrawable ... X_ShmPutImage" and exits 1. Such an
-// error ends the show too, with its own line and its failure status. Xlib allows no
-// request from here; the error's text comes from Xlib's tables, not the server.
-int RefuseRequest(Display* display, XErrorEvent* error) {
-  std::fflush(stdout);
-  char text[160] = "";
-  XGetErrorText(display, error->error_code, text, sizeof text);
-  std::fprintf(stderr, "display: the X server refused a request on the window (%s, request %d); the show ends\n",
-               text, int(error->request_code));
-  std::fflush(stderr);
-  _exit(kDisplayLostStatus);
 }
 
 bool fullscreenWindows = false;
@@ -63,15 +33,7 @@ class WindowDisplay final : public DisplayConsole {
   }
 
   uint64_t NativeId() const {
-    if (!window_) {
-      return 0;
-    }
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) {
-      return 0;
-    }
-    return info.info.x11.window;
+    return window_ ? WindowSystemId(window_) : 0;
   }
 
  protected:
@@ -87,12 +49,7 @@ class WindowDisplay final : public DisplayConsole {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
-    if (std::string_view(driver) == "x11") {
-      // SDL's own handler replaced here only passes errors on to Xlib's, which exits;
-      // SDL sets its own around the requests it expects to fail and puts this back.
-      XSetIOErrorHandler(&LoseDisplay);
-      XSetErrorHandler(&RefuseRequest);
-    }
+    WatchWindowSystem(driver);
     int scale = scaled ? kWindowScale : 1;
     if (!CreateWindow(width * scale, height * scale)) {
       std::fprintf(stderr, "display: cannot open a %dx%d window (%s)\n", width * scale, height * scale,

@@ -1,7 +1,6 @@
 // The show's real-time player: sound through the audio device chosen on the set-up
 // screen, or silent playback when sound is off or no device opens.
 #include <SDL.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "base/rounding_mode.h"
 #include "platform/desktop/music_audio_device.h"
 #include "platform/desktop/setup_screen.h"
+#include "platform/desktop/setup_terminal.h"
 #include "platform/music_player.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 class QuietStandardError {
  public:
   QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-    const int sink = open("/dev/null", O_WRONLY);
+    const int sink = OpenNullDevice();
     if (saved_ >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
     if (sink >= 0) close(sink);
   }
@@ -73,7 +73,7 @@ class SystemMusicPlayer final : public MusicPlayer {
       AudioChoice edited = choice.value_or(AudioChoiceFrom(setup));
       // Drawn on the terminal itself, so that standard output holds only the show's
       // own lines even when it goes to a file.
-      const int terminal = open("/dev/tty", O_WRONLY | O_CLOEXEC);
+      const int terminal = OpenTerminalOutput();
       const bool confirmed = RunSetupScreen(devices, edited, STDIN_FILENO, terminal >= 0 ? terminal : STDOUT_FILENO);
       if (terminal >= 0) close(terminal);
       if (!confirmed) {
@@ -83,7 +83,7 @@ class SystemMusicPlayer final : public MusicPlayer {
       if (!SaveAudioChoice(edited, remembered)) {
         std::fprintf(stderr, "sound set-up: the choice cannot be remembered in %s; the screen comes back next time\n",
                      remembered.empty() ? "a config folder (neither XDG_CONFIG_HOME nor HOME is set)"
-                                        : remembered.c_str());
+                                        : remembered.string().c_str());
       }
       choice = edited;
     }

@@ -1,14 +1,7 @@
 #include "platform/desktop/setup_screen.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -16,6 +9,7 @@
 #include <string_view>
 
 #include "base/whole_file_write.h"
+#include "platform/desktop/setup_terminal.h"
 
 namespace {
 
@@ -31,72 +25,16 @@ constexpr int kEscapeWaitMs = 50;  // an arrow key's bytes follow its Esc at onc
 constexpr char kEscape = 0x1b;
 constexpr char kInterrupt = 0x03;  // Ctrl-C arrives as a byte while signals are off
 
-// The terminal as it was before the screen, restored however the process ends.
-struct SavedTerminal {
-  int fd = -1;
-  termios mode{};
-};
-SavedTerminal savedTerminal;
-
-void RestoreTerminal() {
-  if (savedTerminal.fd >= 0) tcsetattr(savedTerminal.fd, TCSANOW, &savedTerminal.mode);
-  savedTerminal.fd = -1;
-}
-
-void RestoreAndReraise(int signal) {
-  RestoreTerminal();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-class RawTerminal {
- public:
-  explicit RawTerminal(int fd) {
-    if (!isatty(fd) || tcgetattr(fd, &savedTerminal.mode) != 0) return;
-    static bool exitHookInstalled = false;
-    if (!exitHookInstalled) std::atexit(RestoreTerminal);
-    exitHookInstalled = true;
-    savedTerminal.fd = fd;
-    for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) previous_[Index(signal)] = std::signal(signal, RestoreAndReraise);
-    termios raw = savedTerminal.mode;
-    raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(fd, TCSANOW, &raw);
-    active_ = true;
-  }
-  ~RawTerminal() {
-    if (!active_) return;
-    RestoreTerminal();
-    for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, previous_[Index(signal)]);
-  }
-  RawTerminal(const RawTerminal&) = delete;
-  RawTerminal& operator=(const RawTerminal&) = delete;
-
- private:
-  static int Index(int signal) { return signal == SIGTERM ? 0 : signal == SIGHUP ? 1 : 2; }
-  bool active_ = false;
-  std::array<void (*)(int), 3> previous_{};
-};
-
 enum class Key { kUp, kDown, kLeft, kRight, kEnter, kQuit, kOther };
 
-// -1 at end of input or after waiting `timeoutMs` (negative: forever) for nothing.
-int ReadByte(int fd, int timeoutMs) {
-  pollfd ready{fd, POLLIN, 0};
-  if (poll(&ready, 1, timeoutMs) <= 0) return -1;
-  unsigned char byte;
-  return read(fd, &byte, 1) == 1 ? byte : -1;
-}
-
 Key ReadKey(int fd) {
-  const int byte = ReadByte(fd, -1);
+  const int byte = ReadSetupByte(fd, -1);
   if (byte < 0 || byte == kInterrupt) return Key::kQuit;
   if (byte == '\r' || byte == '\n') return Key::kEnter;
   if (byte != kEscape) return Key::kOther;
-  const int introducer = ReadByte(fd, kEscapeWaitMs);
+  const int introducer = ReadSetupByte(fd, kEscapeWaitMs);
   if (introducer != '[' && introducer != 'O') return Key::kQuit;
-  switch (ReadByte(fd, kEscapeWaitMs)) {
+  switch (ReadSetupByte(fd, kEscapeWaitMs)) {
     case 'A': return Key::kUp;
     case 'B': return Key::kDown;
     case 'C': return Key::kRight;
@@ -159,39 +97,13 @@ void Draw(int out, int selected, const std::vector<std::string>& devices, const 
     screen += (line == selected ? " > " : "   ") + name + "< " + ValueText(Line(line), choice) + " >\r\n";
   }
   screen += "\r\n   up/down: choose a line   left/right: change it   Enter: play   Esc: quit\r\n";
-  for (size_t done = 0; done < screen.size();) {
-    const ssize_t wrote = write(out, screen.data() + done, screen.size() - done);
-    if (wrote <= 0) return;
-    done += size_t(wrote);
-  }
-}
-
-void WriteText(int out, std::string_view text) {
-  if (write(out, text.data(), text.size()) < 0) return;
+  WriteSetupText(out, screen);
 }
 
 bool ParseFlag(const std::string& text, int32_t& flag) {
   if (text != "0" && text != "1") return false;
   flag = text == "1";
   return true;
-}
-
-// The whole of a regular file, never waiting on one that is not (a FIFO with no
-// writer would hold the show at its start for good).
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat status {};
-  std::optional<std::string> text;
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    text.emplace();
-    char block[4096];
-    ssize_t got;
-    while ((got = read(fd, block, sizeof block)) > 0) text->append(block, size_t(got));
-    if (got < 0) text.reset();
-  }
-  close(fd);
-  return text;
 }
 
 }  // namespace
@@ -213,11 +125,9 @@ void ApplyAudioChoice(const AudioChoice& choice, MusicSetup& setup) {
 }
 
 std::filesystem::path AudioChoicePath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && *config == '/') return std::filesystem::path(config) / kConfigFolder / kConfigFile;
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::filesystem::path(home) / ".config" / kConfigFolder / kConfigFile;
-  return {};
+  const std::filesystem::path folder = UserConfigFolder();
+  if (folder.empty()) return {};
+  return folder / kConfigFolder / kConfigFile;
 }
 
 std::optional<AudioChoice> LoadAudioChoice(const std::filesystem::path& path) {
@@ -282,8 +192,8 @@ bool RunSetupScreen(const std::vector<std::string>& devices, AudioChoice& choice
   // The show's own line is still in the stdio buffer; the screen writes beside it on
   // the alternate screen, so that line is intact when the screen closes.
   std::fflush(stdout);
-  RawTerminal raw(in);
-  WriteText(out, "\x1b[?1049h");
+  SetupRawMode raw(in);
+  WriteSetupText(out, "\x1b[?1049h");
   AudioChoice edited = choice;
   int selected = kDevice;
   bool confirmed = false;
@@ -299,7 +209,7 @@ bool RunSetupScreen(const std::vector<std::string>& devices, AudioChoice& choice
       case Key::kOther: break;
     }
   }
-  WriteText(out, "\x1b[?1049l");
+  WriteSetupText(out, "\x1b[?1049l");
   if (confirmed) choice = edited;
   return confirmed;
 }
