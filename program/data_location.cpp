@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "base/fatal.h"
+#include "program/program_path.h"
 
 std::filesystem::path FindDataFolder(const std::optional<std::string>& chosen) {
   std::error_code error;
@@ -19,8 +20,8 @@ std::filesystem::path FindDataFolder(const std::optional<std::string>& chosen) {
   }
   const std::filesystem::path here = "data";
   if (std::filesystem::is_directory(here, error)) return here;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
+  const std::filesystem::path program = ProgramPath();
+  if (!program.empty()) {
     const std::filesystem::path beside = program.parent_path() / "data";
     if (std::filesystem::is_directory(beside, error)) return beside;
   }

@@ -1,7 +1,5 @@
 #include "program/record.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include <system_error>
 
 #include "base/fatal.h"
+#include "base/whole_file_write.h"
 #include "platform/png_writer.h"
 #include "platform/stop_signals.h"
 #include "platform/video_encoder.h"
@@ -183,9 +182,13 @@ void CheckVideoFolder(const std::filesystem::path& video) {
   const std::filesystem::file_status status = std::filesystem::status(folder, error);
   if (!std::filesystem::exists(status)) Fail(" cannot record {}: its folder does not exist.", video);
   if (!std::filesystem::is_directory(status)) Fail(" cannot record {}: its folder is not a folder.", video);
-  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+  // Made and removed again: the test that tells on every system whether a new file
+  // can be made there.
+  const std::filesystem::path trial = CreatePartialFile(video);
+  if (trial.empty()) {
     Fail(" cannot record {}: its folder cannot be written to (" + std::string(std::strerror(errno)) + ").", video);
   }
+  std::filesystem::remove(trial, error);
 }
 
 int RecordToVideo(const CommandLine& line, const std::filesystem::path& video) {
