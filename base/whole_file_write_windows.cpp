@@ -23,7 +23,8 @@ bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write
 // The file made by CreatePartialFile, open for writing; not inherited by programs
 // the show starts.
 int OpenPartial(const std::filesystem::path& target, std::filesystem::path& partial) {
-  const std::string stem = "." + target.filename().string() + ".part-" + std::to_string(_getpid());
+  std::string stem = ".";
+  stem += target.filename().string() + ".part-" + std::to_string(_getpid());
   for (int attempt = 0; attempt < kPartialAttempts; ++attempt) {
     partial = target.parent_path() / (attempt == 0 ? stem : stem + "-" + std::to_string(attempt));
     const int fd = _wopen(partial.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
