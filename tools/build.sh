@@ -7,14 +7,17 @@
 #                        the sanitizers, and fuzzes the readers for a minute each
 #   tools/build.sh web   builds the web version into build-web/site/ as well
 #                        (tools/build.sh web serve also serves it on localhost)
+#   tools/build.sh windows  builds the Windows program into build-win/show-windows.zip
+#                        (cross-built with mingw-w64; the test command also runs it
+#                        under Wine)
 # Missing Debian packages are installed when running as root or through sudo.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 action=${1:-run}
-if [[ $action != run && $action != test && $action != web ]]; then
-  echo "usage: tools/build.sh run|test|web [serve]" >&2
+if [[ $action != run && $action != test && $action != web && $action != windows ]]; then
+  echo "usage: tools/build.sh run|test|web [serve]|windows" >&2
   exit 2
 fi
 if [[ $action == web && $# -gt 1 && ${2:-} != serve ]]; then
@@ -34,9 +37,18 @@ packages=(
 # The web build and its tests: emscripten, libopenmpt's Debian source unpacked with
 # dpkg-source, and the browsers the page is tested in: Chromium, Firefox ESR and
 # WebKitGTK's WebDriver (with its MiniBrowser; npm comes with node).
-if [[ $action != run ]]; then
+if [[ $action == test || $action == web ]]; then
   packages+=(emscripten chromium firefox-esr webkit2gtk-driver dpkg-dev)
   command -v npm >/dev/null || packages+=(npm)
+fi
+# The Windows build and its tests: mingw-w64's x86-64 compilers (the posix thread
+# flavour; not the mingw-w64 metapackage, which brings the 32-bit ones too), its zlib,
+# the source packages' tools, zip, and Wine with xdotool for the window's key.
+if [[ $action == test || $action == windows ]]; then
+  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev zip)
+fi
+if [[ $action == test ]]; then
+  packages+=(wine unzip xdotool)
 fi
 
 missing=()
@@ -71,11 +83,16 @@ case "$action" in
     ctest --test-dir build --output-on-failure -j "$jobs"
     bash tools/web_build.sh
     bash tests/web/run.sh
+    bash tools/windows_build.sh
+    bash tests/windows/run.sh
     # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
     # then each reader's fuzz target for a minute.
     bash tools/sanitize.sh 60
     ;;
   web)
     exec bash tools/web_build.sh "${2:-build}"
+    ;;
+  windows)
+    exec bash tools/windows_build.sh
     ;;
 esac
