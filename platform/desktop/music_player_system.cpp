@@ -69,7 +69,7 @@ class SystemMusicPlayer final : public MusicPlayer {
     const std::filesystem::path remembered = AudioChoicePath();
     std::optional<AudioChoice> choice = LoadAudioChoice(remembered);
     const bool asked = std::getenv("IMSSETUP") != nullptr || (setup.setupScreen && !choice);
-    if (asked && isatty(STDIN_FILENO)) {
+    if (asked && IsTerminal(STDIN_FILENO)) {
       AudioChoice edited = choice.value_or(AudioChoiceFrom(setup));
       // Drawn on the terminal itself, so that standard output holds only the show's
       // own lines even when it goes to a file.

@@ -34,6 +34,8 @@ void RestoreAndReraise(int signal) {
 
 }  // namespace
 
+bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
 SetupRawMode::SetupRawMode(int fd) {
   if (!isatty(fd) || tcgetattr(fd, &savedTerminal.mode) != 0) return;
   static bool exitHookInstalled = false;

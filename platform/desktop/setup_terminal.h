@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+// True when `fd` is a terminal a person types on (on Windows a console: the C
+// library's isatty also says so of the NUL device and serial ports).
+bool IsTerminal(int fd);
+
 // Raw mode on terminal `fd` while it lives: no echo, no line editing, Ctrl-C arrives
 // as a byte, arrow keys as escape sequences. The terminal is restored on every way out
 // (the destructor, exit, a signal that ends the process). Nothing for a descriptor

@@ -53,6 +53,11 @@ bool KeyPressWaiting(HANDLE input) {
 
 }  // namespace
 
+bool IsTerminal(int fd) {
+  DWORD mode = 0;
+  return IsConsole(HandleOf(fd), mode);
+}
+
 SetupRawMode::SetupRawMode(int fd) {
   DWORD inputMode = 0;
   const HANDLE input = HandleOf(fd);
