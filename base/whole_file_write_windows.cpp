@@ -23,10 +23,9 @@ bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write
 // The file made by CreatePartialFile, open for writing; not inherited by programs
 // the show starts.
 int OpenPartial(const std::filesystem::path& target, std::filesystem::path& partial) {
-  std::string stem = ".";
-  stem += target.filename().string() + ".part-" + std::to_string(_getpid());
+  const std::wstring stem = L"." + target.filename().wstring() + L".part-" + std::to_wstring(_getpid());
   for (int attempt = 0; attempt < kPartialAttempts; ++attempt) {
-    partial = target.parent_path() / (attempt == 0 ? stem : stem + "-" + std::to_string(attempt));
+    partial = target.parent_path() / (attempt == 0 ? stem : stem + L"-" + std::to_wstring(attempt));
     const int fd = _wopen(partial.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                           _S_IREAD | _S_IWRITE);
     if (fd >= 0 || errno != EEXIST) return fd;

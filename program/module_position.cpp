@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/asset_path.h"
+#include "base/path_text.h"
 #include "platform/module/music_times.h"
 
 const char* const kModuleName = "data\\module.xm";
@@ -20,7 +21,7 @@ double SecondsAtOrFail(MusicTimes& times, const MusicPosition& position, const c
   if (seconds) return *seconds;
   // A mistake on the command line: said where the other command-line mistakes go,
   // with the module file as the user's --data names it.
-  const std::string module = ResolveAssetPath(kModuleName).string();
+  const std::string module = PathText(ResolveAssetPath(kModuleName));
   std::fflush(stdout);
   std::fprintf(stderr, "show: %s %u:%u: %s has no such position\n", option, position.order, position.row,
                module.c_str());

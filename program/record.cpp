@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "base/fatal.h"
+#include "base/path_text.h"
 #include "base/whole_file_write.h"
 #include "platform/png_writer.h"
 #include "platform/stop_signals.h"
@@ -33,7 +34,7 @@ constexpr int64_t kFramesBeforeEstimate = 10;
 std::string WithPath(std::string_view text, const std::filesystem::path& path) {
   const size_t at = text.find("{}");
   std::string message(text.substr(0, at));
-  message.append("[").append(path.string()).append("]").append(text.substr(at + 2));
+  message.append("[").append(PathText(path)).append("]").append(text.substr(at + 2));
   return message;
 }
 
@@ -258,6 +259,6 @@ int RecordToVideo(const CommandLine& line, const std::filesystem::path& video) {
 }  // namespace
 
 int RecordShow(const CommandLine& line) {
-  const std::filesystem::path out = *line.recordTo;
+  const std::filesystem::path out = PathFromText(*line.recordTo);
   return IsVideoName(out) ? RecordToVideo(line, out) : RecordToFolder(line, out);
 }

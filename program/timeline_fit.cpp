@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/asset_path.h"
+#include "base/path_text.h"
 #include "platform/module/music_times.h"
 #include "program/module_position.h"
 
@@ -21,5 +22,5 @@ void WarnOfMissingTimelinePositions() {
   std::fprintf(stderr,
                "show: [%s] has no position %u:%u, where the show's timeline starts a part; the show plays it as "
                "far as it goes\n",
-               ResolveAssetPath(kModuleName).string().c_str(), unsigned(missing->order), unsigned(missing->row));
+               PathText(ResolveAssetPath(kModuleName)).c_str(), unsigned(missing->order), unsigned(missing->row));
 }

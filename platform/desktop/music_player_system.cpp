@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/path_text.h"
 #include "base/rounding_mode.h"
 #include "platform/desktop/music_audio_device.h"
 #include "platform/desktop/setup_screen.h"
@@ -83,7 +84,7 @@ class SystemMusicPlayer final : public MusicPlayer {
       if (!SaveAudioChoice(edited, remembered)) {
         std::fprintf(stderr, "sound set-up: the choice cannot be remembered in %s; the screen comes back next time\n",
                      remembered.empty() ? "a config folder (neither XDG_CONFIG_HOME nor HOME is set)"
-                                        : remembered.string().c_str());
+                                        : PathText(remembered).c_str());
       }
       choice = edited;
     }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/fatal.h"
+#include "base/path_text.h"
 #include "base/whole_file_write.h"
 #include "platform/display_format.h"
 #include "platform/video_encoder.h"
@@ -49,7 +50,7 @@ std::string Lowercase(std::string text) {
 std::filesystem::path MakePartial(const std::filesystem::path& output) {
   std::filesystem::path partial = CreatePartialFile(output);
   if (partial.empty()) {
-    Fatal(" could not make a file beside [" + output.string() + "] for the video: " + std::strerror(errno) + ".");
+    Fatal(" could not make a file beside [" + PathText(output) + "] for the video: " + std::strerror(errno) + ".");
   }
   return partial;
 }
@@ -83,7 +84,7 @@ std::wstring Quoted(const std::wstring& argument) {
   return quoted + L"\"";
 }
 
-std::wstring Wide(const std::string& utf8) { return std::filesystem::path(utf8).wstring(); }
+std::wstring Wide(const std::string& text) { return PathFromText(text).wstring(); }
 
 // A pipe end that takes what fits and returns at once.
 void NoWait(HANDLE pipe) {
@@ -114,7 +115,7 @@ std::optional<std::filesystem::path> FindFfmpeg() {
 }
 
 bool IsVideoName(const std::filesystem::path& path) {
-  const std::string extension = Lowercase(path.extension().string());
+  const std::string extension = Lowercase(PathText(path.extension()));
   return extension == ".mp4" || extension == ".mkv";
 }
 
@@ -137,7 +138,7 @@ VideoEncoder::VideoEncoder(const std::filesystem::path& ffmpeg, const std::files
   const std::string rate = std::to_string(sampleRate);
   const std::string channelCount = std::to_string(channels);
   const std::string frameSize = std::to_string(kSurfaceWidth) + "x" + std::to_string(kSurfaceHeight);
-  const bool mp4 = Lowercase(output.extension().string()) == ".mp4";
+  const bool mp4 = Lowercase(PathText(output.extension())) == ".mp4";
   std::vector<std::wstring> arguments = {ffmpeg.wstring(), L"-hide_banner", L"-nostdin", L"-loglevel", L"error",
                                          L"-y"};
   const std::vector<std::string> frames = {"-probesize", kProbeBytes, "-analyzeduration", kProbeMicroseconds,
@@ -179,7 +180,7 @@ VideoEncoder::VideoEncoder(const std::filesystem::path& ffmpeg, const std::files
   sound_.fd = Descriptor(soundWrite);
   if (!started) {
     RemovePartial();
-    Fatal(" could not start " + ffmpeg.string() + ".");
+    Fatal(" could not start " + PathText(ffmpeg) + ".");
   }
   CloseHandle(process.hThread);
   child_ = pid_t(intptr_t(process.hProcess));
@@ -242,7 +243,7 @@ void VideoEncoder::Broken() {
   finishing_ = true;
   const std::string failure = Finish();
   RemovePartial();
-  Fatal(" could not make [" + output_.string() + "]: ffmpeg stopped taking the video: " +
+  Fatal(" could not make [" + PathText(output_) + "]: ffmpeg stopped taking the video: " +
         (failure.empty() ? std::string("it ended early") : failure) + "; the unfinished video was removed.");
 }
 
@@ -322,7 +323,7 @@ std::string VideoEncoder::Publish(bool replace) {
     const std::string reason = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
                                    ? "a file of that name appeared meanwhile"
                                    : "Windows error " + std::to_string(error);
-    const std::string kept = partial_.string();
+    const std::string kept = PathText(partial_);
     partial_.clear();
     return reason + "; the new video is [" + kept + "]";
   }
