@@ -70,7 +70,9 @@ SetupRawMode::SetupRawMode(int fd) {
   hooksInstalled = true;
   savedConsole.input = input;
   savedConsole.inputMode = inputMode;
-  SetConsoleMode(input, ENABLE_VIRTUAL_TERMINAL_INPUT);
+  // A console without terminal sequences still gives Enter and Esc as bytes; its
+  // arrow keys then give nothing.
+  if (!SetConsoleMode(input, ENABLE_VIRTUAL_TERMINAL_INPUT)) SetConsoleMode(input, 0);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD outputMode = 0;
   if (IsConsole(output, outputMode)) {
