@@ -83,7 +83,7 @@ class SystemMusicPlayer final : public MusicPlayer {
       }
       if (!SaveAudioChoice(edited, remembered)) {
         std::fprintf(stderr, "sound set-up: the choice cannot be remembered in %s; the screen comes back next time\n",
-                     remembered.empty() ? "a config folder (neither XDG_CONFIG_HOME nor HOME is set)"
+                     remembered.empty() ? kNoUserConfigFolder
                                         : PathText(remembered).c_str());
       }
       choice = edited;

@@ -98,6 +98,8 @@ std::filesystem::path UserConfigFolder() {
   return {};
 }
 
+const char* const kNoUserConfigFolder = "a config folder (neither XDG_CONFIG_HOME nor HOME is set)";
+
 int OpenTerminalOutput() { return open("/dev/tty", O_WRONLY | O_CLOEXEC); }
 
 int OpenNullDevice() { return open("/dev/null", O_WRONLY | O_CLOEXEC); }

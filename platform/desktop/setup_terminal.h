@@ -44,6 +44,8 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
 // The folder for a user's settings ($XDG_CONFIG_HOME, else ~/.config; %APPDATA% on
 // Windows); empty when the environment names none.
 std::filesystem::path UserConfigFolder();
+// What a message says in place of that folder when there is none.
+extern const char* const kNoUserConfigFolder;
 
 // The terminal itself, open for writing (so that a screen drawn there stays out of a
 // redirected standard output), or -1.

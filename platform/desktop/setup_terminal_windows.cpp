@@ -137,6 +137,8 @@ std::filesystem::path UserConfigFolder() {
   return {};
 }
 
+const char* const kNoUserConfigFolder = "a settings folder (APPDATA is not set)";
+
 int OpenTerminalOutput() { return _open("CONOUT$", _O_WRONLY | _O_BINARY | _O_NOINHERIT); }
 
 int OpenNullDevice() { return _open("NUL", _O_WRONLY | _O_NOINHERIT); }
