@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "math3d/rounding.h"
+#include "base/rounding_mode.h"
 
 bool roundingDownByHand = false;
 
