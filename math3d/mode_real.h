@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <limits>
 #include <type_traits>
 
 #include "math3d/rounding.h"
@@ -299,6 +300,21 @@ inline ModeDouble Atan2(double y, double x) { return std::atan2(y, x); }
 template <typename T, bool kByHand>
 inline ModeReal<T, kByHand> Abs(ModeReal<T, kByHand> value) {
   return std::fabs(value.value());
+}
+
+// A float times a power of two of at least 1 (a fixed-point unit, say): exact while
+// the result is a finite float, so there is nothing to correct by hand but the top of
+// the range, where rounding down stops at the largest float instead of infinity.
+template <bool kByHand>
+inline ModeReal<float, kByHand> ScaledUp(ModeReal<float, kByHand> value, float powerOfTwo) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  const float scaled = value.value() * powerOfTwo;
+  if constexpr (kByHand) {
+    if (roundingDownByHand && scaled == kInfinity && value.value() != kInfinity) {
+      return std::numeric_limits<float>::max();
+    }
+  }
+  return scaled;
 }
 
 // The square of a float as a double: exact (48 bits at most, never out of range), so

@@ -32,7 +32,7 @@ int32_t RowsBetween(float upperCeil, float lowerCeil) {
 
 // A gradient that is not finite (an edge-on face) steps by nothing.
 uint32_t FixedStep(float perPixel) {
-  const float scaled = ModeFloat(perPixel) * kFixedOne;
+  const float scaled = ScaledUp(ModeFloat(perPixel), kFixedOne);
   return std::isfinite(scaled) ? static_cast<uint32_t>(FloorToInt(scaled)) : 0;
 }
 
@@ -117,8 +117,8 @@ void Fill(const ScreenPolygon& polygon, const uint32_t* texture, uint32_t* targe
     const int32_t xr = std::min(CeilToInt(rightX), kEndColumn);
     if (xr > xl) {
       const ModeFloat px = ModeFloat(xl) - leftX;
-      const uint32_t u = static_cast<uint32_t>(FloorToInt((px * dudx + leftU) * kFixedOne));
-      const uint32_t v = static_cast<uint32_t>(FloorToInt((px * dvdx + leftV) * kFixedOne));
+      const uint32_t u = static_cast<uint32_t>(FloorToInt(ScaledUp(px * dudx + leftU, kFixedOne)));
+      const uint32_t v = static_cast<uint32_t>(FloorToInt(ScaledUp(px * dvdx + leftV, kFixedOne)));
       Span(row + xl, xr - xl, u, v, uStep, vStep, texture);
     }
     if (--rowsLeft <= 0) return;

@@ -35,12 +35,11 @@ float ClampTo(float value, float lo, float hi) {
   return value;
 }
 
-// The screen column (sign +1) or row (sign -1) of a camera-space point, in single
-// precision. Outlines truncate their corners, so one unit in the last place can move
-// a whole line by a pixel.
-ModeFloat Project(float centre, float sign, ModeFloat value, float focal, float z) {
-  return centre + sign * (value * focal / z);
-}
+// The screen column and row of a camera-space point, in single precision. Outlines
+// truncate their corners, so one unit in the last place can move a whole line by a
+// pixel. Rows grow downward: the row is the centre less the projection.
+ModeFloat ProjectColumn(ModeFloat x, float focal, float z) { return kCentreX + x * focal / z; }
+ModeFloat ProjectRow(ModeFloat y, float focal, float z) { return kCentreY - y * focal / z; }
 
 VECTOR PositionOf(POSTRACK& track, const VECTOR& still) {
   return track.keyCount == 1 ? still : EvaluatePositionTrack(track);
@@ -123,8 +122,8 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
       for (const PLANE& plane : renderer.planes) ClassifyVertex(plane, out);
       if constexpr (kFilled) {
         // Not finite at z = 0; such values only ever reach the gradients.
-        out.screenX = Project(kCentreX, 1, out.position.x, f, out.position.z);
-        out.screenY = Project(kCentreY, -1, out.position.y, f, out.position.z);
+        out.screenX = ProjectColumn(out.position.x, f, out.position.z);
+        out.screenY = ProjectRow(out.position.y, f, out.position.z);
         out.normal = Transform(vertex.normal, rotation);
         out.u = kMapCentre + kMapCentre * ModeFloat(out.normal.x);
         out.v = kMapCentre + kMapCentre * ModeFloat(out.normal.y);
@@ -174,8 +173,8 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
           break;
         }
         ScreenVertex& corner = nextCorner[i];
-        corner.x = ClampTo(Project(kCentreX, 1, clipped.position.x, f, z), kWindowLeft, kWindowRight);
-        corner.y = ClampTo(Project(kCentreY, -1, clipped.position.y, f, z), kWindowTop, kWindowBottom);
+        corner.x = ClampTo(ProjectColumn(clipped.position.x, f, z), kWindowLeft, kWindowRight);
+        corner.y = ClampTo(ProjectRow(clipped.position.y, f, z), kWindowTop, kWindowBottom);
         corner.yCeil = CeilAsFloat(corner.y);
         if constexpr (kFilled) {
           corner.u = clipped.u;

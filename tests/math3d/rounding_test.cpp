@@ -93,6 +93,7 @@ TEST(Rounding, ByHandEqualsTheHardwareRoundingDown) {
     ASSERT_TRUE(is(x - y, hardware([&] { return float(a - b); }))) << std::hexfloat << a << " - " << b;
     ASSERT_TRUE(is(x * y, hardware([&] { return float(a * b); }))) << std::hexfloat << a << " * " << b;
     ASSERT_TRUE(is(x / y, hardware([&] { return float(a / b); }))) << std::hexfloat << a << " / " << b;
+    ASSERT_TRUE(is(ScaledUp(x, 65536.0f), hardware([&] { return float(a * 65536.0f); }))) << std::hexfloat << a;
     ASSERT_TRUE(is(Narrow(u), hardware([&] { return float(c); }))) << std::hexfloat << c;
     ASSERT_TRUE(isWide(u + v, hardware([&] { return c + d; }))) << std::hexfloat << c << " + " << d;
     ASSERT_TRUE(isWide(u - v, hardware([&] { return c - d; }))) << std::hexfloat << c << " - " << d;
@@ -115,6 +116,30 @@ TEST(Rounding, ByHandProductsOfFloatsThatOverflow) {
   };
   roundingDownByHand = true;
   for (const auto& c : cases) EXPECT_EQ((Double(c.a) * c.b).value(), c.expected) << std::hexfloat << c.a << " * " << c.b;
+  roundingDownByHand = false;
+}
+
+// Scaling by a power of two skips the correction: only leaving the float range at
+// the top rounds, to the largest float; the rest of the edges pass through.
+TEST(Rounding, ByHandScalingUpMatchesTheHardwareAtTheEdges) {
+  using Float = ModeReal<float, true>;
+  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  const float values[] = {kMax,          -kMax,         0x1p112f,      0x1.fffffep111f, -0x1p112f, kInfinity,
+                          -kInfinity,    std::numeric_limits<float>::quiet_NaN(), 0.0f,  -0.0f,
+                          std::numeric_limits<float>::denorm_min(), -0x1p-140f,   255.99998f, -3.5f};
+  roundingDownByHand = true;
+  for (const float scale : {1.0f, 2.0f, 65536.0f}) {
+    for (const float value : values) {
+      volatile float a = value, b = scale;
+      std::fesetround(FE_DOWNWARD);
+      const float expected = a * b;
+      std::fesetround(FE_TONEAREST);
+      const float scaled = ScaledUp(Float(value), scale).value();
+      EXPECT_TRUE(std::signbit(scaled) == std::signbit(expected) && (scaled == expected || scaled != scaled))
+          << std::hexfloat << value << " * " << scale << ": " << scaled << ", hardware " << expected;
+    }
+  }
   roundingDownByHand = false;
 }
 
