@@ -30,6 +30,8 @@ void SetupFrustum(Renderer& renderer);
 // Sets the plane's bit in the vertex's outcode when the vertex is inside (a NaN is
 // outside); never clears a bit.
 void ClassifyVertex(const PLANE& plane, CVERTEX& vertex);
+// The same against all five planes of the renderer's frustum, with fewer operations.
+void ClassifyInFrustum(const Renderer& renderer, CVERTEX& vertex);
 
 // Clips the closed polygon of n vertices in `in` against one plane into `out`
 // (room for kClipBufferSize) and returns the new count. Vertices made on the plane

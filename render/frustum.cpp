@@ -36,3 +36,26 @@ void SetupFrustum(Renderer& renderer) {
 void ClassifyVertex(const PLANE& plane, CVERTEX& vertex) {
   if (Dot(plane.normal, vertex.position) >= plane.distance) vertex.outcode |= plane.mask;
 }
+
+// Each frustum plane has zero components (SetupFrustum): a zero term adds nothing to
+// the dot product (x + 0 is x when rounding down, and the sign of a zero sum does not
+// change a comparison with 0 or -10), so the near plane reads z alone and the sides
+// two products each. A coordinate that is not finite makes a zero term NaN, and such
+// a vertex takes the planes one by one.
+void ClassifyInFrustum(const Renderer& renderer, CVERTEX& vertex) {
+  const ModeVector p = vertex.position;
+  if (!std::isfinite(float{p.x}) || !std::isfinite(float{p.y}) || !std::isfinite(float{p.z})) {
+    for (const PLANE& plane : renderer.planes) ClassifyVertex(plane, vertex);
+    return;
+  }
+  const PLANE* planes = renderer.planes;
+  int32_t outcode = 0;
+  if (p.z >= planes[0].distance) outcode |= planes[0].mask;
+  for (const PLANE& side : {planes[1], planes[2]}) {
+    if (p.x * side.normal.x + p.z * side.normal.z >= side.distance) outcode |= side.mask;
+  }
+  for (const PLANE& side : {planes[3], planes[4]}) {
+    if (p.y * side.normal.y + p.z * side.normal.z >= side.distance) outcode |= side.mask;
+  }
+  vertex.outcode |= outcode;
+}

@@ -119,7 +119,7 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
       CVERTEX& out = clipVertices[k];
       out.position = Transform(vertex.position, toCamera);
       out.outcode = 0;
-      for (const PLANE& plane : renderer.planes) ClassifyVertex(plane, out);
+      ClassifyInFrustum(renderer, out);
       if constexpr (kFilled) {
         // Not finite at z = 0; such values only ever reach the gradients.
         out.screenX = ProjectColumn(out.position.x, f, out.position.z);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -40,6 +41,36 @@ class ClipTest : public ::testing::Test {
   Renderer renderer;  // sets the show's rounding mode for the thread
   Scene scene;
 };
+
+// The frustum's own classification skips the zero terms of its planes: it must give
+// the plane-by-plane outcode for points on and beside every plane, zeros of both
+// signs, and coordinates that are not finite.
+TEST_F(ClipTest, FrustumClassificationEqualsThePlaneByPlaneOne) {
+  const float kInfinity = std::numeric_limits<float>::infinity();
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const float z = 400;
+  // Where the left and bottom planes cross depth z, and the float on either side.
+  const float left = -z * renderer.planes[1].normal.z / renderer.planes[1].normal.x;
+  const float bottom = -z * renderer.planes[3].normal.z / renderer.planes[3].normal.y;
+  std::vector<VECTOR> points = {
+      {0, 0, z},          {0.0f, -0.0f, 0.0f}, {-0.0f, -0.0f, -0.0f}, {0, 0, -10},      {0, 0, std::nextafter(-10.0f, -11.0f)},
+      {left, 0, z},       {-left, 0, z},       {0, bottom, z},        {0, -bottom, z},  {kInfinity, 0, z},
+      {0, -kInfinity, z}, {0, 0, kInfinity},   {0, 0, -kInfinity},    {kNaN, 0, z},     {0, kNaN, z},
+      {0, 0, kNaN},       {1e30f, 1e-30f, -1e30f}, {-1e-40f, 1e-40f, 1e-40f}};
+  for (float x : {left, bottom}) {
+    points.push_back({std::nextafter(x, 0.0f), std::nextafter(x, 0.0f), z});
+    points.push_back({std::nextafter(x, -1e9f), std::nextafter(x, -1e9f), z});
+  }
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-600.0f, 600.0f);
+  for (int i = 0; i < 2000; ++i) points.push_back({coordinate(random), coordinate(random), coordinate(random)});
+  for (const VECTOR& point : points) {
+    CVERTEX vertex;
+    vertex.position = point;
+    ClassifyInFrustum(renderer, vertex);
+    EXPECT_EQ(vertex.outcode, Classified(point).outcode) << point.x << " " << point.y << " " << point.z;
+  }
+}
 
 TEST_F(ClipTest, SidePlanesSitJustInsideTheDrawingWindow) {
   // At depth z a point projects f·x/z pixels from the centre: 157.9 pixels is inside,
