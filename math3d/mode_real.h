@@ -18,6 +18,9 @@
 //     formula goes on rounding in the mode; std::sin would hand back a plain double.
 //     The libraries of the two targets may differ in a last bit: the frame comparisons
 //     between them watch that.
+//   - a result known to be exact needs no correction: the square of a float as a
+//     double (Square) and a float times a power of two of at least 1 (ScaledUp) skip
+//     it on WebAssembly; the compiler sees the plain operation on the desktop.
 //   - plain float and double arithmetic is for loading and tools, which run in the
 //     default mode on every target.
 //

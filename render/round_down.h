@@ -8,7 +8,7 @@
 // undefined behaviour.
 //
 //   int32_t column = CeilToInt(leftX);
-//   int32_t u = FloorToInt((px * dudx + leftU) * kFixedOne);
+//   int32_t u = FloorToInt(ScaledUp(px * dudx + leftU, kFixedOne));
 #pragma once
 
 #include <cmath>
