@@ -1,17 +1,16 @@
 #include "base/whole_file_write.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <string>
 #include <system_error>
+
+#include "base/new_file.h"
+#include "base/open_file.h"
 
 namespace {
 
 // Temporary names tried before giving up (others' leftovers).
 constexpr int kPartialAttempts = 100;
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new file
 
 bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write) {
   const bool written = write(file) && std::fflush(file) == 0 && !std::ferror(file);
@@ -19,14 +18,27 @@ bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write
 }
 
 // The file made by CreatePartialFile, open for writing.
-int OpenPartial(const std::filesystem::path& target, std::filesystem::path& partial) {
-  const std::string stem = "." + target.filename().string() + ".part-" + std::to_string(getpid());
+std::FILE* OpenPartial(const std::filesystem::path& target, std::filesystem::path& partial) {
+  std::filesystem::path stem = ".";
+  stem += target.filename();
+  stem += ".part-";
+  stem += std::to_string(ProcessNumber());
   for (int attempt = 0; attempt < kPartialAttempts; ++attempt) {
-    partial = target.parent_path() / (attempt == 0 ? stem : stem + "-" + std::to_string(attempt));
-    const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    std::filesystem::path name = stem;
+    if (attempt > 0) {
+      name += "-";
+      name += std::to_string(attempt);
+    }
+    partial = target.parent_path() / name;
+    std::FILE* file = CreateNewFile(partial);
+    if (file || errno != EEXIST) return file;
   }
-  return -1;
+  return nullptr;
+}
+
+void RemoveQuietly(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
 }
 
 }  // namespace
@@ -36,7 +48,7 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::function<bool(
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (std::filesystem::is_directory(status)) return false;
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = OpenFile(path, "wb");
     return file && WriteAndClose(file, write);
   }
   std::filesystem::path target = path;
@@ -45,23 +57,22 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::function<bool(
     if (error) target = path;
   }
   std::filesystem::path partial;
-  const int fd = OpenPartial(target, partial);
-  if (fd < 0) return false;
-  std::FILE* file = fdopen(fd, "wb");
-  if (!file) {
-    close(fd);
-    unlink(partial.c_str());
-    return false;
+  std::FILE* file = OpenPartial(target, partial);
+  if (!file) return false;
+  // Renaming replaces a file of the target's name on every system (the C library's
+  // rename on Windows would refuse).
+  if (WriteAndClose(file, write)) {
+    std::filesystem::rename(partial, target, error);
+    if (!error) return true;
   }
-  if (WriteAndClose(file, write) && std::rename(partial.c_str(), target.c_str()) == 0) return true;
-  unlink(partial.c_str());
+  RemoveQuietly(partial);
   return false;
 }
 
 std::filesystem::path CreatePartialFile(const std::filesystem::path& target) {
   std::filesystem::path partial;
-  const int fd = OpenPartial(target, partial);
-  if (fd < 0) return {};
-  close(fd);
+  std::FILE* file = OpenPartial(target, partial);
+  if (!file) return {};
+  std::fclose(file);
   return partial;
 }
