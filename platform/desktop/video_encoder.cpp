@@ -1,38 +1,27 @@
 #include "platform/video_encoder.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "base/fatal.h"
+#include "base/file_rename.h"
+#include "base/path_text.h"
 #include "base/whole_file_write.h"
+#include "platform/desktop/ffmpeg_process.h"
 #include "platform/display_format.h"
-
-extern char** environ;
 
 namespace {
 
 // ffmpeg's last line about a failure is looked for in this much of its log's end.
-constexpr off_t kLogTailBytes = 1024;
+constexpr size_t kLogTailBytes = 1024;
 constexpr const char* kOutputSize = "1280x960";  // 4x: every show pixel a 4x4 block
 constexpr const char* kScale = "scale=1280:960:flags=neighbor";
 // veryfast: 15 frames a second on a busy two-core machine, where fast made 10.
 constexpr const char* kPreset = "veryfast";
 constexpr const char* kQuality = "18";  // x264's constant rate factor: no visible loss
 constexpr const char* kSoundBitrate = "192k";
-constexpr int kSoundFd = 3;                       // ffmpeg reads sound from pipe:3
-constexpr int kFirstPrivateFd = 10;               // pipe ends live above the ones the child gets
 constexpr size_t kFrameBytes = size_t(kSurfaceWidth) * kSurfaceHeight * sizeof(uint32_t);
 // Frames that may wait in memory for ffmpeg before the show waits for it: while it
 // reads its inputs in its own order, it never blocks the show; when it encodes more
@@ -46,27 +35,6 @@ constexpr const char* kProbeMicroseconds = "1";
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 constexpr const char* kPixelFormat = kLittleEndian ? "bgr0" : "0rgb";  // 0x00RRGGBB
 constexpr const char* kSampleFormat = kLittleEndian ? "s16le" : "s16be";
-// Where to look when PATH is not set at all, as the C library does.
-constexpr const char* kFallbackPath = "/usr/local/bin:/usr/bin:/bin";
-
-bool IsExecutableFile(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
-}
-
-// A close-on-exec copy of `fd` numbered at least kFirstPrivateFd, the original closed.
-int MovedAbove(int fd) {
-  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, kFirstPrivateFd);
-  close(fd);
-  return moved;
-}
-
-bool MakePipe(int ends[2]) {
-  if (pipe2(ends, O_CLOEXEC) != 0) return false;
-  ends[0] = MovedAbove(ends[0]);
-  ends[1] = MovedAbove(ends[1]);
-  return ends[0] >= 0 && ends[1] >= 0;
-}
 
 std::string Lowercase(std::string text) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -78,76 +46,21 @@ std::string Lowercase(std::string text) {
 std::filesystem::path MakePartial(const std::filesystem::path& output) {
   std::filesystem::path partial = CreatePartialFile(output);
   if (partial.empty()) {
-    Fatal(" could not make a file beside [" + output.string() + "] for the video: " + std::strerror(errno) + ".");
+    Fatal(" could not make a file beside [" + PathText(output) + "] for the video: " + std::strerror(errno) + ".");
   }
   return partial;
 }
 
-// A file for ffmpeg's standard error that vanishes when closed, its descriptor above
-// the ones the child gets; -1 when none can be made (ffmpeg then shares ours).
-int MakeLog() {
-  std::FILE* file = std::tmpfile();
-  if (!file) return -1;
-  const int fd = fcntl(fileno(file), F_DUPFD_CLOEXEC, kFirstPrivateFd);
-  std::fclose(file);
-  return fd;
-}
-
-// rename() that keeps a file already at `to`: EEXIST then. Where the file system
-// cannot rename that way, a hard link does the same; where it has no links either,
-// the name is checked just before the rename.
-int RenameKeeping(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  if (link(from.c_str(), to.c_str()) == 0) {
-    unlink(from.c_str());
-    return 0;
-  }
-  if (errno == EEXIST) return -1;
-  std::error_code error;
-  if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) return errno = EEXIST, -1;
-  return rename(from.c_str(), to.c_str());
-}
-
-std::string StatusText(int status) {
-  if (WIFEXITED(status)) return "ffmpeg ended with status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return "ffmpeg was stopped by signal " + std::to_string(WTERMSIG(status));
-  return "ffmpeg ended abnormally";
-}
-
-}  // namespace
-
-const char* const kNoVideoEncoder = "ffmpeg was not found on PATH";
-
-std::optional<std::filesystem::path> FindFfmpeg() {
-  const char* path = std::getenv("PATH");
-  std::string_view folders = path ? path : kFallbackPath;
-  while (!folders.empty()) {
-    const size_t colon = folders.find(':');
-    const std::string_view folder = folders.substr(0, colon);
-    folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
-    if (folder.empty()) continue;
-    const std::filesystem::path candidate = std::filesystem::path(folder) / "ffmpeg";
-    if (IsExecutableFile(candidate)) return candidate;
-  }
-  return std::nullopt;
-}
-
-VideoEncoder::VideoEncoder(const std::filesystem::path& ffmpeg, const std::filesystem::path& output,
-                           int framesPerSecond, int sampleRate, int channels)
-    : output_(output), partial_(MakePartial(output)), log_(MakeLog()) {
-  int video[2], sound[2];
-  if (!MakePipe(video) || !MakePipe(sound)) Fatal(" could not make pipes for ffmpeg.");
+// What ffmpeg is told between its name and the video file: raw frames on its
+// standard input, raw sound from `soundInput`, x264 and AAC out. -y lets it write
+// into the empty file made for it.
+std::vector<std::string> FfmpegArguments(const std::filesystem::path& output, const std::string& soundInput,
+                                         int framesPerSecond, int sampleRate, int channels) {
   const std::string fps = std::to_string(framesPerSecond);
   const std::string rate = std::to_string(sampleRate);
   const std::string channelCount = std::to_string(channels);
-  const std::string soundInput = "pipe:" + std::to_string(kSoundFd);
-  // "file:" keeps a name such as "-x.mp4" or "rtmp://host/a.mp4" a plain file name;
-  // -y lets ffmpeg write into the empty file made for it.
-  const std::string target = "file:" + partial_.string();
-  const bool mp4 = Lowercase(output.extension().string()) == ".mp4";
   const std::string frameSize = std::to_string(kSurfaceWidth) + "x" + std::to_string(kSurfaceHeight);
-  std::vector<std::string> arguments = {ffmpeg.string(), "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+  std::vector<std::string> arguments = {"-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
   const std::vector<std::string> frames = {"-probesize", kProbeBytes, "-analyzeduration", kProbeMicroseconds,
                                            "-f", "rawvideo", "-pixel_format", kPixelFormat,
                                            "-video_size", frameSize, "-framerate", fps, "-i", "pipe:0"};
@@ -160,58 +73,42 @@ VideoEncoder::VideoEncoder(const std::filesystem::path& ffmpeg, const std::files
   for (const auto* group : {&frames, &samples, &encoding}) {
     arguments.insert(arguments.end(), group->begin(), group->end());
   }
-  if (mp4) {
+  if (Lowercase(PathText(output.extension())) == ".mp4") {
     arguments.insert(arguments.end(), {"-movflags", "+faststart", "-f", "mp4"});
   } else {
     arguments.insert(arguments.end(), {"-f", "matroska"});
   }
-  arguments.push_back(target);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  return arguments;
+}
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, video[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, sound[0], kSoundFd);
+}  // namespace
+
+VideoEncoder::VideoEncoder(const std::filesystem::path& ffmpeg, const std::filesystem::path& output,
+                           int framesPerSecond, int sampleRate, int channels)
+    : output_(output), partial_(MakePartial(output)), log_(MakeFfmpegLog()) {
+  FfmpegPipes pipes;
+  if (!MakeFfmpegPipes(pipes)) Fatal(" could not make pipes for ffmpeg.");
+  const std::vector<std::string> arguments =
+      FfmpegArguments(output, pipes.soundInput, framesPerSecond, sampleRate, channels);
   // Its complaints go to a file of their own, so that the reason for a failure comes
-  // with the show's message instead of trailing the progress line.
-  if (log_ >= 0) posix_spawn_file_actions_adddup2(&actions, log_, STDERR_FILENO);
-  // The show ignores SIGPIPE while it records; ffmpeg gets the usual behaviour.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  // In a process group of its own, a Ctrl-C on the terminal reaches the show only,
-  // which then stops ffmpeg itself and removes the unfinished video.
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-  signal(SIGPIPE, SIG_IGN);
-  const int failed = posix_spawn(&child_, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(video[0]);
-  close(sound[0]);
-  video_.fd = video[1];
-  sound_.fd = sound[1];
-  if (failed != 0) {
-    child_ = -1;
+  // with the show's message instead of trailing the progress line. In a process group
+  // of its own, a Ctrl-C reaches the show only, which then stops ffmpeg itself and
+  // removes the unfinished video.
+  child_ = StartFfmpeg(ffmpeg, arguments, partial_, pipes, log_);
+  video_.fd = pipes.video;
+  sound_.fd = pipes.sound;
+  if (child_ < 0) {
     RemovePartial();
-    Fatal(" could not start " + ffmpeg.string() + ".");
+    Fatal(" could not start " + PathText(ffmpeg) + ".");
   }
-  // Both are written whenever ffmpeg takes them; only Pump waits, on both at once.
-  fcntl(video_.fd, F_SETFL, fcntl(video_.fd, F_GETFL) | O_NONBLOCK);
-  fcntl(sound_.fd, F_SETFL, fcntl(sound_.fd, F_GETFL) | O_NONBLOCK);
 }
 
 VideoEncoder::~VideoEncoder() {
-  if (video_.fd >= 0) close(video_.fd);
-  if (sound_.fd >= 0) close(sound_.fd);
-  if (child_ > 0) waitpid(child_, nullptr, 0);
+  if (video_.fd >= 0) CloseDescriptor(video_.fd);
+  if (sound_.fd >= 0) CloseDescriptor(sound_.fd);
+  if (child_ > 0) AwaitFfmpeg(child_);
   RemovePartial();
-  if (log_ >= 0) close(log_);
+  if (log_ >= 0) CloseDescriptor(log_);
 }
 
 void VideoEncoder::AddSound(std::span<const int16_t> samples) {
@@ -235,8 +132,9 @@ void VideoEncoder::Stream::Append(const uint8_t* bytes, size_t size) {
 
 bool VideoEncoder::Stream::WriteSome() {
   while (Left() > 0) {
-    const ssize_t written = write(fd, pending.data() + start, Left());
-    if (written < 0) return errno == EAGAIN || errno == EINTR;
+    const ptrdiff_t written = WriteToPipe(fd, pending.data() + start, Left());
+    if (written < 0) return false;
+    if (written == 0) return true;  // full for now
     start += size_t(written);
   }
   return true;
@@ -246,13 +144,7 @@ void VideoEncoder::Pump(size_t videoLeft, bool drainSound) {
   for (;;) {
     if (!video_.WriteSome() || !sound_.WriteSome()) Broken();
     if (video_.Left() <= videoLeft && (!drainSound || sound_.Left() == 0)) return;
-    // A closed pipe has fd -1, which poll skips.
-    pollfd waiting[2] = {{video_.fd, short(video_.Left() ? POLLOUT : 0), 0},
-                         {sound_.fd, short(sound_.Left() ? POLLOUT : 0), 0}};
-    if (poll(waiting, 2, -1) < 0 && errno != EINTR) Broken();
-    for (const pollfd& p : waiting) {
-      if (p.revents & (POLLERR | POLLHUP)) Broken();
-    }
+    if (!WaitForPipes(child_, video_.fd, video_.Left() > 0, sound_.fd, sound_.Left() > 0)) Broken();
   }
 }
 
@@ -260,12 +152,12 @@ void VideoEncoder::Broken() {
   finishing_ = true;  // nothing more goes in
   const std::string failure = Finish();
   RemovePartial();
-  Fatal(" could not make [" + output_.string() + "]: ffmpeg stopped taking the video: " +
+  Fatal(" could not make [" + PathText(output_) + "]: ffmpeg stopped taking the video: " +
         (failure.empty() ? std::string("it ended early") : failure) + "; the unfinished video was removed.");
 }
 
 void VideoEncoder::Abandon() {
-  if (child_ > 0) kill(child_, SIGKILL);
+  if (child_ > 0) KillFfmpeg(child_);
   finishing_ = true;
   Wait();
   RemovePartial();
@@ -280,31 +172,19 @@ void VideoEncoder::RemovePartial() {
 
 std::string VideoEncoder::LastLogLine() {
   if (log_ < 0) return {};
-  const off_t size = lseek(log_, 0, SEEK_END);
-  if (size <= 0) return {};
-  const off_t from = size > kLogTailBytes ? size - kLogTailBytes : 0;
-  std::string tail(size_t(size - from), '\0');
-  const ssize_t got = pread(log_, tail.data(), tail.size(), from);
-  tail.resize(got > 0 ? size_t(got) : 0);
+  std::string tail = LogTail(log_, kLogTailBytes);
   while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back()))) tail.pop_back();
   const size_t lineStart = tail.find_last_of("\r\n");
   return lineStart == std::string::npos ? tail : tail.substr(lineStart + 1);
 }
 
 std::string VideoEncoder::Wait() {
-  if (video_.fd >= 0) close(video_.fd);
-  if (sound_.fd >= 0) close(sound_.fd);
+  CloseFfmpegInputs(video_.fd, sound_.fd);
   video_.fd = sound_.fd = -1;
   if (child_ <= 0) return "ffmpeg was not running";
-  int status = 0;
-  pid_t waited;
-  do {
-    waited = waitpid(child_, &status, 0);
-  } while (waited < 0 && errno == EINTR);
+  const pid_t child = child_;
   child_ = -1;
-  if (waited < 0) return "ffmpeg could not be waited for";
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-  return StatusText(status);
+  return WaitForFfmpeg(child);
 }
 
 std::string VideoEncoder::Finish() {
@@ -313,7 +193,7 @@ std::string VideoEncoder::Finish() {
     Pump(0, false);
     // ffmpeg takes sound only up to the time of the frames it has, until the frames
     // end: the video pipe closes before the rest of the sound goes in.
-    close(video_.fd);
+    CloseDescriptor(video_.fd);
     video_.fd = -1;
     Pump(0, true);
   }
@@ -326,13 +206,9 @@ std::string VideoEncoder::Finish() {
 
 std::string VideoEncoder::Publish(bool replace) {
   if (partial_.empty()) return "the video was not made";
-  const int renamed = replace ? rename(partial_.c_str(), output_.c_str()) : RenameKeeping(partial_, output_);
-  if (renamed != 0) {
-    const std::string reason = errno == EEXIST ? "a file of that name appeared meanwhile" : std::strerror(errno);
-    const std::string kept = partial_.string();
-    partial_.clear();  // the whole video stays where it is
-    return reason + "; the new video is [" + kept + "]";
-  }
-  partial_.clear();
-  return "";
+  const std::string reason = RenameFile(partial_, output_, replace);
+  const std::string kept = PathText(partial_);
+  partial_.clear();  // made or not, the whole video stays where it now is
+  if (reason.empty()) return "";
+  return reason + "; the new video is [" + kept + "]";
 }
