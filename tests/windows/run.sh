@@ -7,6 +7,9 @@
 #   - the timedemo over the same stretch, its rate printed beside the Linux one's
 #   - the window under Xvfb, drawing the show, ended by a key
 #   - a damaged data file and a missing data folder: a message naming them, status 255
+#   - a video through a stand-in ffmpeg.exe (stand_in_ffmpeg.c): every frame and the
+#     sound reach it through the pipes, the video appears under its name and a kept
+#     file stays; its failure ends the show with its last line and leaves no file
 # Sound on a real device and the console's set-up screen are not tried: Wine here has
 # no sound card and no console window.
 set -euo pipefail
@@ -30,7 +33,7 @@ fail() { echo "FAILED: $*"; failed=$((failed + 1)); }
 # A path as the Windows program reads it: the Unix file system is drive Z:.
 windows_path() { echo "Z:$1"; }
 
-for tool in wine unzip Xvfb xdotool import cmp; do
+for tool in wine unzip Xvfb xdotool import cmp x86_64-w64-mingw32-gcc-posix; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (tools/build.sh test installs it)" >&2; exit 1; }
 done
 [[ -f $zip ]] || { echo "no $zip: run tools/windows_build.sh first" >&2; exit 1; }
@@ -150,6 +153,41 @@ expect_refusal() {
 }
 expect_refusal "a damaged picture" "$(basename "$picture")" --data "$(windows_path "$work/bad")" --timedemo
 expect_refusal "a missing data folder" "nowhere" --data "$(windows_path "$work/nowhere")" --timedemo
+
+# 5. A video: the pipes, the wait and the renames, through a stand-in ffmpeg.exe.
+mkdir -p "$work/ffmpeg" "$work/video"
+x86_64-w64-mingw32-gcc-posix -municode -O1 -static -o "$work/ffmpeg/ffmpeg.exe" "$root/tests/windows/stand_in_ffmpeg.c"
+frame_bytes=$((320 * 240 * 4))
+frames=$(find "$work/linux" -name '*.png' | wc -l)
+record_video() {
+  WINEPATH="$(windows_path "$work/ffmpeg")" wine "$exe" --record "$(windows_path "$work/video/$1")" --fps 2 \
+    "${stretch[@]}" "${@:2}" >"$work/video.log" 2>&1
+}
+video_status=0
+record_video "a b.mp4" || video_status=$?
+if [[ $video_status == 0 ]] && grep -q "^video $((frames * frame_bytes)) sound [1-9]" "$work/video/a b.mp4"; then
+  pass "a video through the stand-in ffmpeg.exe: $(cat "$work/video/a b.mp4")"
+else
+  fail "a video: status $video_status, $(cat "$work/video/a b.mp4" 2>/dev/null), said: $(tail -n 2 "$work/video.log")"
+fi
+echo kept >"$work/video/kept.mkv"
+record_video kept.mkv || true
+echo old >"$work/video/replaced.mkv"
+record_video replaced.mkv --overwrite || true
+if [[ $(cat "$work/video/kept.mkv") == kept ]] && grep -q "^video" "$work/video/replaced.mkv"; then
+  pass "an existing video is kept without --overwrite and replaced with it"
+else
+  fail "kept.mkv holds $(cat "$work/video/kept.mkv"), replaced.mkv $(cat "$work/video/replaced.mkv")"
+fi
+video_status=0
+STAND_IN_FAIL=1 record_video failed.mp4 || video_status=$?
+leftovers=$(find "$work/video" -name '.*' | wc -l)
+if [[ $video_status == 255 && ! -e $work/video/failed.mp4 && $leftovers == 0 ]] &&
+  grep -q "status 7 (the stand-in refuses)" "$work/video.log"; then
+  pass "a failing ffmpeg.exe: status 255, its last line in the message, no file left"
+else
+  fail "a failing ffmpeg.exe: status $video_status, $leftovers hidden files, said: $(tail -n 2 "$work/video.log")"
+fi
 
 wineserver -k 2>/dev/null || true
 echo "$passed passed, $failed failed"
