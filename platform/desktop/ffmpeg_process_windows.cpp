@@ -80,7 +80,8 @@ bool MakeFfmpegPipes(FfmpegPipes& pipes) {
   SetHandleInformation(videoWrite, HANDLE_FLAG_INHERIT, 0);
   const std::string soundPipe =
       "\\\\.\\pipe\\show-sound-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
-  const HANDLE soundWrite = CreateNamedPipeW(Wide(soundPipe).c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE,
+  const std::wstring soundName = Wide(soundPipe);
+  const HANDLE soundWrite = CreateNamedPipeW(soundName.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE,
                                              PIPE_TYPE_BYTE | PIPE_NOWAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, kPipeBytes,
                                              0, 0, nullptr);
   pipes.videoReader = intptr_t(videoRead);

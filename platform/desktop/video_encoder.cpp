@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "base/fatal.h"
-#include "base/file_rename.h"
 #include "base/path_text.h"
 #include "base/whole_file_write.h"
 #include "platform/desktop/ffmpeg_process.h"
+#include "platform/desktop/file_rename.h"
 #include "platform/display_format.h"
 
 namespace {

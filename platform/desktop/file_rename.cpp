@@ -1,4 +1,4 @@
-#include "base/file_rename.h"
+#include "platform/desktop/file_rename.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "base/file_rename.h"
+#include "platform/desktop/file_rename.h"
 
 std::string RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, bool replace) {
   // Without the replacing flag, Windows refuses to rename over an existing file.
