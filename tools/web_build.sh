@@ -5,9 +5,8 @@
 #   tools/web_build.sh            build
 #   tools/web_build.sh serve      build, then serve the site on localhost
 # libopenmpt is compiled for WebAssembly from Debian's source package, once: it stays
-# in build-web/libopenmpt/ and later runs skip it. Nothing here touches /etc: apt gets
-# a private configuration in build-web/apt/ with the machine's Debian entry plus its
-# deb-src twin.
+# in build-web/libopenmpt/ and later runs skip it (tools/debian_source.sh fetches the
+# source with a private apt configuration; nothing in /etc is touched).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -25,26 +24,13 @@ openmpt=$out/libopenmpt
 export NODE_PATH=/usr/share/nodejs
 export NODE_OPTIONS=--no-experimental-fetch
 jobs=$(nproc)
+# shellcheck source=tools/debian_source.sh
+source "$here/tools/debian_source.sh"
 
 if [[ ! -f $openmpt/install/lib/libopenmpt.a ]]; then
   echo "building libopenmpt for WebAssembly (once; a few minutes)"
   rm -rf "$openmpt" "$out/apt"
-  mkdir -p "$openmpt/source" "$out/apt/sources" "$out/apt/lists/partial" "$out/apt/cache/archives/partial"
-  sources=$(grep -lx 'Types: deb' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1 || true)
-  if [[ -z $sources ]]; then
-    echo "no Debian entry (Types: deb) in /etc/apt/sources.list.d/ to take the source package from" >&2
-    exit 1
-  fi
-  sed 's/^Types: deb$/Types: deb deb-src/' "$sources" >"$out/apt/sources/debian.sources"
-  apt_private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$out/apt/sources"
-               -o Dir::State::Lists="$out/apt/lists" -o Dir::Cache="$out/apt/cache"
-               -o APT::Sandbox::User=root)
-  apt-get "${apt_private[@]}" update -qq
-  (cd "$openmpt/source" && apt-get "${apt_private[@]}" source --download-only -qq libopenmpt)
-  dsc=$(ls "$openmpt"/source/libopenmpt_*.dsc)
-  # apt checked the files against the signed archive index; the keyring for the
-  # package's own signature is not installed.
-  dpkg-source --no-check -x "$dsc" "$openmpt/source/tree" >/dev/null
+  fetch_debian_source libopenmpt "$openmpt"
   (
     cd "$openmpt/source/tree"
     # Static, with only the module formats built in: no compressed-sample codecs, no

@@ -20,61 +20,12 @@ jobs=$(nproc)
 mkdir -p "$cache"
 
 say() { echo "$*" >&2; }
+# shellcheck source=tools/debian_source.sh
+source "$here/tools/debian_source.sh"
 
 # The version of a Debian package as the machine's lists know it (no network).
 debian_version() {
   apt-cache policy "$1" | sed -n 's/^ *Candidate: *//p'
-}
-
-# apt's state for one package's build, in its work folder (so that builds of different
-# packages can run at once).
-apt_private=()
-setup_private_apt() {
-  local apt=$1/apt
-  local sources_dir=$apt/sources
-  rm -rf "$apt"
-  mkdir -p "$sources_dir" "$apt/lists/partial" "$apt/cache/archives/partial"
-  local found=false
-  for sources in /etc/apt/sources.list.d/*.sources; do
-    grep -qx 'Types: deb' "$sources" 2>/dev/null || continue
-    sed 's/^Types: deb$/Types: deb deb-src/' "$sources" >"$sources_dir/$(basename "$sources")"
-    found=true
-  done
-  if ! $found; then
-    say "no Debian entry (Types: deb) in /etc/apt/sources.list.d/ to take the source packages from"
-    exit 1
-  fi
-  apt_private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$sources_dir"
-               -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache"
-               -o APT::Sandbox::User=root)
-  apt-get "${apt_private[@]}" update -qq >&2
-}
-
-# Unpacks source package $1 into $2/tree. The newest revision (a security update's,
-# say) can be listed before its files are on the mirror: then the previous revisions
-# are tried, newest first.
-fetch_source() {
-  local package=$1 work=$2
-  setup_private_apt "$work"
-  rm -rf "$work/source"
-  mkdir -p "$work/source"
-  local versions
-  versions=$(apt-cache "${apt_private[@]}" showsrc "$package" | sed -n 's/^Version: //p' | sort -urV)
-  for version in $versions; do
-    if (cd "$work/source" && apt-get "${apt_private[@]}" source --download-only -qq "$package=$version" >&2 2>/dev/null); then
-      local dsc
-      dsc=$(ls "$work"/source/*.dsc)
-      # apt checked the files against the signed archive index; the keyring for the
-      # package's own signature is not installed.
-      dpkg-source --no-check -x "$dsc" "$work/source/tree" >/dev/null
-      say "  source $package $version"
-      return
-    fi
-    say "  source $package $version could not be fetched; trying an earlier one"
-    rm -rf "$work/source"/*
-  done
-  say "no source of $package could be fetched"
-  exit 1
 }
 
 # Builds $1 (a source package, versioned as Debian package $2) with function $3 into
@@ -94,7 +45,7 @@ ensure() {
     local work=$cache/work-$package
     rm -rf "$work"
     mkdir -p "$work"
-    fetch_source "$package" "$work"
+    fetch_debian_source "$package" "$work"
     "$build" "$work/source/tree" "$prefix/install" "$work" || { say "building $package failed (logs in $work)"; exit 1; }
     rm -rf "$work"
     touch "$prefix/built"
