@@ -39,9 +39,23 @@ void SetLookAlong(MATRIX& M, const VECTOR& d);
 
 MATRIX operator*(const MATRIX& A, const MATRIX& B);
 
+// The matrix m (a MATRIX's 16 floats) times a as Transform computes it,
+// ((m0·x + m1·y) + m2·z) + m3 in each row, the three rows in three lanes.
+inline VECTOR LanesTransform(const VECTOR& a, const float* m) {
+  const Lanes column0{m[0], m[4], m[8], 0.0f};
+  const Lanes column1{m[1], m[5], m[9], 0.0f};
+  const Lanes column2{m[2], m[6], m[10], 0.0f};
+  const Lanes column3{m[3], m[7], m[11], 0.0f};
+  Lanes row = LanesProduct(column0, LanesAll(a.x));
+  row = LanesSum(row, LanesProduct(column1, LanesAll(a.y)));
+  row = LanesSum(row, LanesProduct(column2, LanesAll(a.z)));
+  return VectorOf(LanesSum(row, column3));
+}
+
 // M·a, every product and sum rounded in the thread's mode, the x row as
 // ((m0·x + m1·y) + m2·z) + m3.
 inline VECTOR Transform(const VECTOR& a, const MATRIX& M) {
+  if (LanesByHand()) return LanesTransform(a, M.m);
   const ModeVector p = a;
   const auto row = [&p](const float* m) { return m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3]; };
   return {row(M.m), row(M.m + 4), row(M.m + 8)};

@@ -115,10 +115,10 @@ using ModeDouble = ModeReal<double>;
 
 // Rounded down by hand, for a thread that rounds to nearest. A product of two floats
 // is exact in double, and a quotient of two floats never lies so close to a float
-// that the double quotient could round onto it. A sum of two floats is exact in
-// double unless their exponents lie more than 29 apart, and the error of a sum or
-// product (exact under round-to-nearest, by a few more sums and products) says on
-// which side of the rounded result the true one lies.
+// that the double quotient could round onto it. The error of a sum or product (exact
+// under round-to-nearest, by a few more sums and products) says on which side of the
+// rounded result the true one lies. math3d/mode_lanes.h does the same for four floats
+// at once; the vector operators take it.
 namespace rounded_down_by_hand {
 
 // An exact zero sum is -0 when rounding down, unless both terms are +0.
@@ -126,13 +126,18 @@ inline bool ZeroSumIsNegative(double a, double b) { return std::signbit(a) || st
 
 inline float Product(float a, float b) { return FloatRoundedDown(double(a) * double(b)); }
 inline float Quotient(float a, float b) { return FloatRoundedDown(double(a) / double(b)); }
+// The sum and its error as two floats (Knuth's two-sum, exact under round-to-nearest);
+// the error's sign says whether the true sum lies below the rounded one. Written as
+// -((-a) - b), the sum is a + b but for an exact zero, which takes the sign rounding
+// down gives it (-0 unless both terms are +0). A finite sum beyond the largest float
+// rounds down to it, not to infinity; an infinite term makes the error NaN.
 inline float Sum(float a, float b) {
-  const double sum = double(a) + double(b);
-  if (sum == 0) return ZeroSumIsNegative(a, b) ? -0.0f : 0.0f;
-  const float nearest = static_cast<float>(sum);
-  const bool above = double(nearest) > sum;
-  const bool onTheSumAboveTheTrueOne = (double(nearest) == sum) & (SumError(a, b, sum) < 0);
-  return StepDownIf(nearest, above || onTheSumAboveTheTrueOne);
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  const float sum = -((-a) - b);
+  const float bPart = sum - a;
+  const float error = (a - (sum - bPart)) + (b - bPart);
+  if (sum == kInfinity && a != kInfinity && b != kInfinity) return std::numeric_limits<float>::max();
+  return StepDownIf(sum, error < 0);
 }
 inline double Sum(double a, double b) {
   const double sum = a + b;

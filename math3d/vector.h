@@ -9,6 +9,7 @@
 //   float facing = Dot(normal, d);
 #pragma once
 
+#include "math3d/mode_lanes.h"
 #include "math3d/mode_real.h"
 
 struct VECTOR {
@@ -30,15 +31,27 @@ struct ModeVector {
   ModeVector(const VECTOR& v) : x(v.x), y(v.y), z(v.z) {}
 };
 
+// Where the rounding is done by hand, the three components go through four lanes at
+// once (math3d/mode_lanes.h), for the same bits.
+inline Lanes LanesOf(const VECTOR& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
+inline VECTOR VectorOf(Lanes lanes) { return {lanes[0], lanes[1], lanes[2]}; }
+inline bool LanesByHand() {
+  if constexpr (kTargetHasRoundingModes) return false;
+  return roundingDownByHand;
+}
+
 inline VECTOR operator+(const VECTOR& left, const VECTOR& b) {
+  if (LanesByHand()) return VectorOf(LanesSum(LanesOf(left), LanesOf(b)));
   const ModeVector a = left;
   return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
 inline VECTOR operator-(const VECTOR& left, const VECTOR& b) {
+  if (LanesByHand()) return VectorOf(LanesDifference(LanesOf(left), LanesOf(b)));
   const ModeVector a = left;
   return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 inline VECTOR operator*(const VECTOR& left, float s) {
+  if (LanesByHand()) return VectorOf(LanesProduct(LanesOf(left), LanesAll(s)));
   const ModeVector a = left;
   return {a.x * s, a.y * s, a.z * s};
 }
@@ -46,10 +59,19 @@ inline ModeFloat Dot(const VECTOR& left, const VECTOR& b) {
   const ModeVector a = left;
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
+// a × b in three lanes, each component as Cross forms it: a.y·b.z - a.z·b.y and so on.
+inline VECTOR LanesCross(const VECTOR& a, const VECTOR& b) {
+  const Lanes l = LanesOf(a), r = LanesOf(b);
+  const Lanes lYZX = __builtin_shufflevector(l, l, 1, 2, 0, 3), rZXY = __builtin_shufflevector(r, r, 2, 0, 1, 3);
+  const Lanes lZXY = __builtin_shufflevector(l, l, 2, 0, 1, 3), rYZX = __builtin_shufflevector(r, r, 1, 2, 0, 3);
+  return VectorOf(LanesDifference(LanesProduct(lYZX, rZXY), LanesProduct(lZXY, rYZX)));
+}
 inline VECTOR Cross(const VECTOR& left, const VECTOR& b) {
+  if (LanesByHand()) return LanesCross(left, b);
   const ModeVector a = left;
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
+
 inline VECTOR& VECTOR::operator+=(const VECTOR& a) { return *this = *this + a; }
 inline VECTOR& VECTOR::operator-=(const VECTOR& a) { return *this = *this - a; }
 inline VECTOR& VECTOR::operator*=(float s) { return *this = *this * s; }

@@ -105,6 +105,39 @@ TEST(Rounding, ByHandEqualsTheHardwareRoundingDown) {
   roundingDownByHand = false;
 }
 
+// Sums and differences of floats at the edges of the range, every pair: zeros of
+// either sign, denormals, the largest float and what overflows it, infinities, NaN,
+// and terms whose exponents lie just inside and just beyond the 29 bits that keep a
+// double sum exact.
+TEST(Rounding, ByHandSumsMatchTheHardwareAtTheEdges) {
+  using Float = ModeReal<float, true>;
+  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
+  const float values[] = {0.0f,      -0.0f,      kDenormal,  -kDenormal, 0x1p-126f,  -0x1p-126f, kMax,
+                          -kMax,     0x1p127f,   kInfinity,  -kInfinity, std::numeric_limits<float>::quiet_NaN(),
+                          1.0f,      -1.0f,      0x1.000002p0f, 0x1.fffffep-1f, 0x1p-28f, -0x1p-28f, 0x1p-29f,
+                          -0x1p-29f, 0x1.8p-30f, -0x1.8p-30f, 0x1p-60f,  -0x1p-60f,  255.5f,     -159.5f,  0x1p24f};
+  // A NaN's sign is never read, so any NaN will do.
+  const auto same = [](float x, float y) { return x != x ? y != y : x == y && std::signbit(x) == std::signbit(y); };
+  roundingDownByHand = true;
+  for (const float left : values) {
+    for (const float right : values) {
+      volatile float a = left, b = right;
+      std::fesetround(FE_DOWNWARD);
+      const float sum = a + b;
+      const float difference = a - b;
+      std::fesetround(FE_TONEAREST);
+      const float bySum = (Float(left) + right).value();
+      const float byDifference = (Float(left) - right).value();
+      EXPECT_TRUE(same(bySum, sum)) << std::hexfloat << left << " + " << right << ": " << bySum << ", hardware " << sum;
+      EXPECT_TRUE(same(byDifference, difference))
+          << std::hexfloat << left << " - " << right << ": " << byDifference << ", hardware " << difference;
+    }
+  }
+  roundingDownByHand = false;
+}
+
 // Products of numbers that fit a float skip the correction; one that overflows must not.
 TEST(Rounding, ByHandProductsOfFloatsThatOverflow) {
   using Double = ModeReal<double, true>;
