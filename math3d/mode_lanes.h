@@ -34,8 +34,8 @@ inline Lanes StepDown(Lanes value, LaneMask step) {
   return (Lanes)stepped;
 }
 
-// Two lanes of exact double products, as floats rounded to nearest, and whether each
-// float lies above its product.
+// Two lanes of doubles, as floats rounded to nearest, and whether each float lies
+// above its double.
 inline void NarrowProducts(TwoDoubles products, TwoFloats& nearest, TwoMasks& above) {
   nearest = __builtin_convertvector(products, TwoFloats);
   above = __builtin_convertvector(__builtin_convertvector(nearest, TwoDoubles) > products, TwoMasks);
@@ -66,6 +66,23 @@ inline Lanes LanesProduct(Lanes a, Lanes b) {
   const TwoDoubles low = __builtin_convertvector(__builtin_shufflevector(a, a, 0, 1), TwoDoubles) *
                          __builtin_convertvector(__builtin_shufflevector(b, b, 0, 1), TwoDoubles);
   const TwoDoubles high = __builtin_convertvector(__builtin_shufflevector(a, a, 2, 3), TwoDoubles) *
+                          __builtin_convertvector(__builtin_shufflevector(b, b, 2, 3), TwoDoubles);
+  TwoFloats lowNearest, highNearest;
+  TwoMasks lowAbove, highAbove;
+  NarrowProducts(low, lowNearest, lowAbove);
+  NarrowProducts(high, highNearest, highAbove);
+  return StepDown(__builtin_shufflevector(lowNearest, highNearest, 0, 1, 2, 3),
+                  __builtin_shufflevector(lowAbove, highAbove, 0, 1, 2, 3));
+}
+
+// a / b in every lane, rounded down; only while the thread rounds to nearest. The
+// double quotient of two floats never lies so close to a float that it could round
+// onto it, so narrowing it is all there is to correct.
+inline Lanes LanesQuotient(Lanes a, Lanes b) {
+  using namespace mode_lanes_detail;
+  const TwoDoubles low = __builtin_convertvector(__builtin_shufflevector(a, a, 0, 1), TwoDoubles) /
+                         __builtin_convertvector(__builtin_shufflevector(b, b, 0, 1), TwoDoubles);
+  const TwoDoubles high = __builtin_convertvector(__builtin_shufflevector(a, a, 2, 3), TwoDoubles) /
                           __builtin_convertvector(__builtin_shufflevector(b, b, 2, 3), TwoDoubles);
   TwoFloats lowNearest, highNearest;
   TwoMasks lowAbove, highAbove;

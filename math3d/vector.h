@@ -55,7 +55,13 @@ inline VECTOR operator*(const VECTOR& left, float s) {
   const ModeVector a = left;
   return {a.x * s, a.y * s, a.z * s};
 }
+// (a.x·b.x + a.y·b.y) + a.z·b.z, the products in lanes.
+inline float LanesDot(const VECTOR& a, const VECTOR& b) {
+  const Lanes products = LanesProduct(LanesOf(a), LanesOf(b));
+  return rounded_down_by_hand::Sum(rounded_down_by_hand::Sum(products[0], products[1]), products[2]);
+}
 inline ModeFloat Dot(const VECTOR& left, const VECTOR& b) {
+  if (LanesByHand()) return LanesDot(left, b);
   const ModeVector a = left;
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }

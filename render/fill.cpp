@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "math3d/mode_real.h"
+#include "math3d/vector.h"
 #include "render/round_down.h"
 #include "render/scan.h"
 
@@ -62,6 +63,19 @@ void SetupLeftEdge(const ScreenPolygon& polygon) {
   leftHeight = RowsBetween(cur->yCeil, next->yCeil);
   const ModeFloat r = 1.0f / dy;
   const ModeFloat py = ModeFloat(cur->yCeil) - cur->y;
+  if (LanesByHand()) {
+    // x, u and v side by side
+    const Lanes atCur{cur->x, cur->u, cur->v, 0.0f};
+    const Lanes steps = LanesProduct(LanesDifference(Lanes{next->x, next->u, next->v, 0.0f}, atCur), LanesAll(r));
+    const Lanes starts = LanesSum(atCur, LanesProduct(LanesAll(py), steps));
+    leftXStep = steps[0];
+    leftUStep = steps[1];
+    leftVStep = steps[2];
+    leftX = starts[0];
+    leftU = starts[1];
+    leftV = starts[2];
+    return;
+  }
   leftXStep = (ModeFloat(next->x) - cur->x) * r;
   leftX = cur->x + py * leftXStep;
   leftUStep = (ModeFloat(next->u) - cur->u) * r;
@@ -86,6 +100,43 @@ bool NextLeftEdge(const ScreenPolygon& polygon, const ScreenVertex* bottom) {
     SetupLeftEdge(polygon);
   } while (leftHeight <= 0);
   return true;
+}
+
+// Where the rounding is done by hand, the walkers' sums and the span's start take
+// four lanes at once (math3d/mode_lanes.h): the same bits for less work.
+void StepWalkers(bool left, bool right) {
+  if (LanesByHand()) {
+    const Lanes stepped = LanesSum(Lanes{leftX, leftU, leftV, rightX}, Lanes{leftXStep, leftUStep, leftVStep, rightXStep});
+    if (left) {
+      leftX = stepped[0];
+      leftU = stepped[1];
+      leftV = stepped[2];
+    }
+    if (right) rightX = stepped[3];
+    return;
+  }
+  if (right) rightX += rightXStep;
+  if (left) {
+    leftX += leftXStep;
+    leftU += leftUStep;
+    leftV += leftVStep;
+  }
+}
+
+// The 16.16 texture coordinates of the span's first pixel, px to the right of the
+// left edge.
+void SpanStart(ModeFloat px, float dudx, float dvdx, uint32_t& u, uint32_t& v) {
+  ModeFloat uStart, vStart;
+  if (LanesByHand()) {
+    const Lanes start = LanesSum(LanesProduct(LanesAll(px), Lanes{dudx, dvdx, 0.0f, 0.0f}), Lanes{leftU, leftV, 0.0f, 0.0f});
+    uStart = start[0];
+    vStart = start[1];
+  } else {
+    uStart = px * dudx + leftU;
+    vStart = px * dvdx + leftV;
+  }
+  u = static_cast<uint32_t>(FloorToInt(ScaledUp(uStart, kFixedOne)));
+  v = static_cast<uint32_t>(FloorToInt(ScaledUp(vStart, kFixedOne)));
 }
 
 using SpanRoutine = void (*)(uint32_t*, int32_t, uint32_t, uint32_t, uint32_t, uint32_t, const uint32_t*);
@@ -116,26 +167,18 @@ void Fill(const ScreenPolygon& polygon, const uint32_t* texture, uint32_t* targe
     const int32_t xl = std::max(CeilToInt(leftX), kFirstColumn);
     const int32_t xr = std::min(CeilToInt(rightX), kEndColumn);
     if (xr > xl) {
-      const ModeFloat px = ModeFloat(xl) - leftX;
-      const uint32_t u = static_cast<uint32_t>(FloorToInt(ScaledUp(px * dudx + leftU, kFixedOne)));
-      const uint32_t v = static_cast<uint32_t>(FloorToInt(ScaledUp(px * dvdx + leftV, kFixedOne)));
+      uint32_t u, v;
+      SpanStart(ModeFloat(xl) - leftX, dudx, dvdx, u, v);
       Span(row + xl, xr - xl, u, v, uStep, vStep, texture);
     }
     if (--rowsLeft <= 0) return;
     row += kFrameWidth;
 
-    if (--rightHeight > 0) {
-      rightX += rightXStep;
-    } else if (!NextRightEdge(polygon, bottom)) {
-      return;
-    }
-    if (--leftHeight > 0) {
-      leftX += leftXStep;
-      leftU += leftUStep;
-      leftV += leftVStep;
-    } else if (!NextLeftEdge(polygon, bottom)) {
-      return;
-    }
+    const bool rightGoesOn = --rightHeight > 0;
+    const bool leftGoesOn = --leftHeight > 0;
+    StepWalkers(leftGoesOn, rightGoesOn);
+    if (!rightGoesOn && !NextRightEdge(polygon, bottom)) return;
+    if (!leftGoesOn && !NextLeftEdge(polygon, bottom)) return;
   }
 }
 

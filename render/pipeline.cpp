@@ -49,6 +49,28 @@ MATRIX RotationOf(ROTTRACK& track, const MATRIX& still) {
   return track.keyCount == 1 ? still : EvaluateRotationTrack(track);
 }
 
+// A transformed vertex's screen position and environment coordinates. Where the
+// rounding is done by hand, the four take lanes at once (math3d/mode_lanes.h).
+void ProjectAndMap(CVERTEX& out, float f) {
+  if (LanesByHand()) {
+    const Lanes scaled = LanesProduct(Lanes{out.position.x, out.position.y, out.normal.x, out.normal.y},
+                                      Lanes{f, f, kMapCentre, kMapCentre});
+    const Lanes projected = LanesQuotient(scaled, LanesAll(out.position.z));
+    // kCentreY - y·f/z as kCentreY + (-(y·f/z)): negation is exact.
+    const Lanes placed = LanesSum(Lanes{kCentreX, kCentreY, kMapCentre, kMapCentre},
+                                  Lanes{projected[0], -projected[1], scaled[2], scaled[3]});
+    out.screenX = placed[0];
+    out.screenY = placed[1];
+    out.u = placed[2];
+    out.v = placed[3];
+    return;
+  }
+  out.screenX = ProjectColumn(out.position.x, f, out.position.z);
+  out.screenY = ProjectRow(out.position.y, f, out.position.z);
+  out.u = kMapCentre + kMapCentre * ModeFloat(out.normal.x);
+  out.v = kMapCentre + kMapCentre * ModeFloat(out.normal.y);
+}
+
 MATRIX Translation(const VECTOR& by) {
   MATRIX m;
   SetTranslation(m, by.x, by.y, by.z);
@@ -69,6 +91,18 @@ MATRIX ViewMatrix(Scene& scene) {
 void Gradients(const CVERTEX& a, const CVERTEX& b, const CVERTEX& c, float& dudx, float& dvdx) {
   const ModeFloat ya = ModeFloat(a.screenY) - b.screenY;
   const ModeFloat yc = ModeFloat(c.screenY) - b.screenY;
+  if (LanesByHand()) {
+    // x, u and v side by side
+    const Lanes atB{b.screenX, b.u, b.v, 0.0f};
+    const Lanes fromA = LanesDifference(Lanes{a.screenX, a.u, a.v, 0.0f}, atB);
+    const Lanes fromC = LanesDifference(Lanes{c.screenX, c.u, c.v, 0.0f}, atB);
+    const Lanes across = LanesDifference(LanesProduct(fromA, LanesAll(yc)), LanesProduct(fromC, LanesAll(ya)));
+    const ModeFloat w = 1.0f / ModeFloat(across[0]);
+    const Lanes perPixel = LanesProduct(LanesAll(w), across);
+    dudx = perPixel[1];
+    dvdx = perPixel[2];
+    return;
+  }
   // ka·yc - kc·ya for the differences of a quantity k from its value at b
   const auto across = [&](ModeFloat ka, float kb, ModeFloat kc) { return (ka - kb) * yc - (kc - kb) * ya; };
   const ModeFloat w = 1.0f / across(a.screenX, b.screenX, c.screenX);
@@ -121,12 +155,10 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
       out.outcode = 0;
       ClassifyInFrustum(renderer, out);
       if constexpr (kFilled) {
-        // Not finite at z = 0; such values only ever reach the gradients.
-        out.screenX = ProjectColumn(out.position.x, f, out.position.z);
-        out.screenY = ProjectRow(out.position.y, f, out.position.z);
         out.normal = Transform(vertex.normal, rotation);
-        out.u = kMapCentre + kMapCentre * ModeFloat(out.normal.x);
-        out.v = kMapCentre + kMapCentre * ModeFloat(out.normal.y);
+        // The screen position is not finite at z = 0; such values only ever reach the
+        // gradients.
+        ProjectAndMap(out, f);
       }
     }
 

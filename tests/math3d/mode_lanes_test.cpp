@@ -67,19 +67,22 @@ TEST(ModeLanes, SumsDifferencesAndProductsMatchTheHardware) {
     const Lanes a{pairs[i].first, pairs[i + 1].first, pairs[i + 2].first, pairs[i + 3].first};
     const Lanes b{pairs[i].second, pairs[i + 1].second, pairs[i + 2].second, pairs[i + 3].second};
     const Lanes sum = LanesSum(a, b), difference = LanesDifference(a, b), product = LanesProduct(a, b);
+    const Lanes quotient = LanesQuotient(a, b);
     for (int lane = 0; lane < 4; ++lane) {
       volatile float x = a[lane], y = b[lane];
       const float expectedSum = RoundingDown([&] { return float(x + y); });
       const float expectedDifference = RoundingDown([&] { return float(x - y); });
       const float expectedProduct = RoundingDown([&] { return float(x * y); });
+      const float expectedQuotient = RoundingDown([&] { return float(x / y); });
       ASSERT_TRUE(Same(sum[lane], expectedSum)) << std::hexfloat << x << " + " << y << ": " << sum[lane];
       ASSERT_TRUE(Same(difference[lane], expectedDifference)) << std::hexfloat << x << " - " << y;
       ASSERT_TRUE(Same(product[lane], expectedProduct)) << std::hexfloat << x << " * " << y << ": " << product[lane];
+      ASSERT_TRUE(Same(quotient[lane], expectedQuotient)) << std::hexfloat << x << " / " << y << ": " << quotient[lane];
     }
   }
 }
 
-// The vector operators and Transform, by hand in lanes, equal the hardware's scalar
+// The vector operators, Dot and Transform, by hand in lanes, equal the hardware's scalar
 // forms, zeros of either sign included (a scale of -0 must keep its sign).
 TEST(ModeLanes, VectorOperatorsAndTransformMatchTheHardware) {
   std::mt19937 random(7);
@@ -102,6 +105,10 @@ TEST(ModeLanes, VectorOperatorsAndTransformMatchTheHardware) {
     const VECTOR difference = RoundingDown([&] { return Fresh(Fresh(a) - Fresh(b)); });
     const VECTOR scaled = RoundingDown([&] { return Fresh(Fresh(a) * scale); });
     const VECTOR cross = RoundingDown([&] { return Fresh(Cross(Fresh(a), Fresh(b))); });
+    const float dot = RoundingDown([&] {
+      volatile float result = Dot(Fresh(a), Fresh(b));
+      return float(result);
+    });
     const VECTOR transformed = RoundingDown([&] {
       MATRIX fresh;
       for (int k = 0; k < 16; ++k) fresh.m[k] = reinterpret_cast<const volatile float*>(m.m)[k];
@@ -112,6 +119,7 @@ TEST(ModeLanes, VectorOperatorsAndTransformMatchTheHardware) {
     ASSERT_TRUE(same(VectorOf(LanesDifference(LanesOf(a), LanesOf(b))), difference));
     ASSERT_TRUE(same(VectorOf(LanesProduct(LanesOf(a), LanesAll(s))), scaled)) << std::hexfloat << s;
     ASSERT_TRUE(same(LanesCross(a, b), cross));
+    ASSERT_TRUE(Same(LanesDot(a, b), dot));
     ASSERT_TRUE(same(LanesTransform(a, m.m), transformed));
     roundingDownByHand = false;
   }
