@@ -11,9 +11,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
-
 
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int32_t __attribute__((vector_size(16)));
@@ -24,7 +22,6 @@ inline Lanes LanesAll(float x) { return Lanes{x, x, x, x}; }
 namespace mode_lanes_detail {
 using TwoFloats = float __attribute__((vector_size(8)));
 using TwoDoubles = double __attribute__((vector_size(16)));
-using TwoMasks = int32_t __attribute__((vector_size(8)));
 
 // Each lane where `step` is set, one step toward -infinity (see StepDownInBits).
 inline Lanes StepDown(Lanes value, LaneMask step) {
@@ -34,11 +31,23 @@ inline Lanes StepDown(Lanes value, LaneMask step) {
   return (Lanes)stepped;
 }
 
-// Two lanes of doubles, as floats rounded to nearest, and whether each float lies
-// above its double.
-inline void NarrowProducts(TwoDoubles products, TwoFloats& nearest, TwoMasks& above) {
-  nearest = __builtin_convertvector(products, TwoFloats);
-  above = __builtin_convertvector(__builtin_convertvector(nearest, TwoDoubles) > products, TwoMasks);
+// The conversions are written in the shapes the WebAssembly compiler turns into its
+// single vector instructions (promote the low two lanes, demote into the low two);
+// other shapes are taken lane by lane.
+inline TwoDoubles WidenLow(Lanes a) { return __builtin_convertvector(TwoFloats{a[0], a[1]}, TwoDoubles); }
+inline TwoDoubles WidenHigh(Lanes a) { return __builtin_convertvector(TwoFloats{a[2], a[3]}, TwoDoubles); }
+inline Lanes NarrowToLow(TwoDoubles d) {
+  return __builtin_convertvector(__builtin_shufflevector(d, TwoDoubles{0, 0}, 0, 1, 2, 3), Lanes);
+}
+
+// Two double vectors (lanes 0-1 and 2-3) as floats rounded down: rounded to nearest,
+// then stepped where the float lies above its double.
+inline Lanes NarrowedDown(TwoDoubles low, TwoDoubles high) {
+  const Lanes lowNearest = NarrowToLow(low), highNearest = NarrowToLow(high);
+  const LaneMask lowAbove = (LaneMask)(WidenLow(lowNearest) > low);  // two 64-bit masks
+  const LaneMask highAbove = (LaneMask)(WidenLow(highNearest) > high);
+  return StepDown(__builtin_shufflevector(lowNearest, highNearest, 0, 1, 4, 5),
+                  __builtin_shufflevector(lowAbove, highAbove, 0, 2, 4, 6));
 }
 }  // namespace mode_lanes_detail
 
@@ -63,16 +72,7 @@ inline Lanes LanesDifference(Lanes a, Lanes b) { return LanesSum(a, -b); }
 // a · b in every lane, rounded down; only while the thread rounds to nearest.
 inline Lanes LanesProduct(Lanes a, Lanes b) {
   using namespace mode_lanes_detail;
-  const TwoDoubles low = __builtin_convertvector(__builtin_shufflevector(a, a, 0, 1), TwoDoubles) *
-                         __builtin_convertvector(__builtin_shufflevector(b, b, 0, 1), TwoDoubles);
-  const TwoDoubles high = __builtin_convertvector(__builtin_shufflevector(a, a, 2, 3), TwoDoubles) *
-                          __builtin_convertvector(__builtin_shufflevector(b, b, 2, 3), TwoDoubles);
-  TwoFloats lowNearest, highNearest;
-  TwoMasks lowAbove, highAbove;
-  NarrowProducts(low, lowNearest, lowAbove);
-  NarrowProducts(high, highNearest, highAbove);
-  return StepDown(__builtin_shufflevector(lowNearest, highNearest, 0, 1, 2, 3),
-                  __builtin_shufflevector(lowAbove, highAbove, 0, 1, 2, 3));
+  return NarrowedDown(WidenLow(a) * WidenLow(b), WidenHigh(a) * WidenHigh(b));
 }
 
 // a / b in every lane, rounded down; only while the thread rounds to nearest. The
@@ -80,14 +80,5 @@ inline Lanes LanesProduct(Lanes a, Lanes b) {
 // onto it, so narrowing it is all there is to correct.
 inline Lanes LanesQuotient(Lanes a, Lanes b) {
   using namespace mode_lanes_detail;
-  const TwoDoubles low = __builtin_convertvector(__builtin_shufflevector(a, a, 0, 1), TwoDoubles) /
-                         __builtin_convertvector(__builtin_shufflevector(b, b, 0, 1), TwoDoubles);
-  const TwoDoubles high = __builtin_convertvector(__builtin_shufflevector(a, a, 2, 3), TwoDoubles) /
-                          __builtin_convertvector(__builtin_shufflevector(b, b, 2, 3), TwoDoubles);
-  TwoFloats lowNearest, highNearest;
-  TwoMasks lowAbove, highAbove;
-  NarrowProducts(low, lowNearest, lowAbove);
-  NarrowProducts(high, highNearest, highAbove);
-  return StepDown(__builtin_shufflevector(lowNearest, highNearest, 0, 1, 2, 3),
-                  __builtin_shufflevector(lowAbove, highAbove, 0, 1, 2, 3));
+  return NarrowedDown(WidenLow(a) / WidenLow(b), WidenHigh(a) / WidenHigh(b));
 }
