@@ -13,7 +13,10 @@ int CurrentMode() {
 }
 
 void SetMode(int mode) {
-  if constexpr (!kTargetHasRoundingModes) roundingDownByHand = mode == FE_DOWNWARD;
+  if constexpr (!kTargetHasRoundingModes) {
+    roundingDownByHand = mode == FE_DOWNWARD;
+    return;
+  }
   std::fesetround(mode);
 }
 

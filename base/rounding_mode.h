@@ -10,7 +10,7 @@
 //   { DefaultRoundingScope scope; openmpt_module_read_stereo(...); }
 #pragma once
 
-#if defined(__wasm__)
+#if defined(__wasm__) || defined(SHOW_ROUND_BY_HAND)
 inline constexpr bool kTargetHasRoundingModes = false;
 #else
 inline constexpr bool kTargetHasRoundingModes = true;

@@ -14,14 +14,14 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(SHOW_ROUND_BY_HAND)
 #include <xmmintrin.h>
 #endif
 
 // The floor of `value`: on x86 a conversion in the current rounding mode, which the
 // show keeps at round-down.
 inline int32_t FloorToInt(float value) {
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(SHOW_ROUND_BY_HAND)
   return _mm_cvtss_si32(_mm_set_ss(value));
 #else
   constexpr float kLimit = 2147483648.0f;  // 2^31
