@@ -180,7 +180,11 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
       if constexpr (kFilled) Gradients(a, b, c, dudx, dvdx);
 
       uint32_t count = 3;
-      if ((a.outcode & b.outcode & c.outcode) == kAllPlanes) {
+      const bool insideEveryPlane = (a.outcode & b.outcode & c.outcode) == kAllPlanes;
+      // Such a triangle's corners keep the projection the vertex loop made for filled
+      // drawing: the same operations on the same numbers.
+      const bool projected = kFilled && insideEveryPlane;
+      if (insideEveryPlane) {
         // Inside every plane: clipping would hand the triangle back as it is.
         clipBufferB[0] = a;
         clipBufferB[1] = b;
@@ -205,8 +209,10 @@ void DrawScene(Renderer& renderer, uint32_t* frame) {
           break;
         }
         ScreenVertex& corner = nextCorner[i];
-        corner.x = ClampTo(ProjectColumn(clipped.position.x, f, z), kWindowLeft, kWindowRight);
-        corner.y = ClampTo(ProjectRow(clipped.position.y, f, z), kWindowTop, kWindowBottom);
+        const float x = projected ? clipped.screenX : float{ProjectColumn(clipped.position.x, f, z)};
+        const float y = projected ? clipped.screenY : float{ProjectRow(clipped.position.y, f, z)};
+        corner.x = ClampTo(x, kWindowLeft, kWindowRight);
+        corner.y = ClampTo(y, kWindowTop, kWindowBottom);
         corner.yCeil = CeilAsFloat(corner.y);
         if constexpr (kFilled) {
           corner.u = clipped.u;
