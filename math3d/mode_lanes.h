@@ -75,6 +75,13 @@ inline Lanes LanesProduct(Lanes a, Lanes b) {
   return NarrowedDown(WidenLow(a) * WidenLow(b), WidenHigh(a) * WidenHigh(b));
 }
 
+// a · b in lanes 0 and 1, rounded down, and 0 in lanes 2 and 3: half the work, for
+// two numbers at once.
+inline Lanes LanesProductOfTwo(Lanes a, Lanes b) {
+  using namespace mode_lanes_detail;
+  return NarrowedDown(WidenLow(a) * WidenLow(b), TwoDoubles{0, 0});
+}
+
 // a / b in every lane, rounded down; only while the thread rounds to nearest. The
 // double quotient of two floats never lies so close to a float that it could round
 // onto it, so narrowing it is all there is to correct.

@@ -128,7 +128,8 @@ void StepWalkers(bool left, bool right) {
 void SpanStart(ModeFloat px, float dudx, float dvdx, uint32_t& u, uint32_t& v) {
   ModeFloat uStart, vStart;
   if (LanesByHand()) {
-    const Lanes start = LanesSum(LanesProduct(LanesAll(px), Lanes{dudx, dvdx, 0.0f, 0.0f}), Lanes{leftU, leftV, 0.0f, 0.0f});
+    const Lanes start =
+        LanesSum(LanesProductOfTwo(LanesAll(px), Lanes{dudx, dvdx, 0.0f, 0.0f}), Lanes{leftU, leftV, 0.0f, 0.0f});
     uStart = start[0];
     vStart = start[1];
   } else {

@@ -68,6 +68,7 @@ TEST(ModeLanes, SumsDifferencesAndProductsMatchTheHardware) {
     const Lanes b{pairs[i].second, pairs[i + 1].second, pairs[i + 2].second, pairs[i + 3].second};
     const Lanes sum = LanesSum(a, b), difference = LanesDifference(a, b), product = LanesProduct(a, b);
     const Lanes quotient = LanesQuotient(a, b);
+    const Lanes productOfTwo = LanesProductOfTwo(a, b);
     for (int lane = 0; lane < 4; ++lane) {
       volatile float x = a[lane], y = b[lane];
       const float expectedSum = RoundingDown([&] { return float(x + y); });
@@ -77,6 +78,7 @@ TEST(ModeLanes, SumsDifferencesAndProductsMatchTheHardware) {
       ASSERT_TRUE(Same(sum[lane], expectedSum)) << std::hexfloat << x << " + " << y << ": " << sum[lane];
       ASSERT_TRUE(Same(difference[lane], expectedDifference)) << std::hexfloat << x << " - " << y;
       ASSERT_TRUE(Same(product[lane], expectedProduct)) << std::hexfloat << x << " * " << y << ": " << product[lane];
+      ASSERT_TRUE(Same(productOfTwo[lane], lane < 2 ? expectedProduct : 0.0f)) << std::hexfloat << x << " * " << y;
       ASSERT_TRUE(Same(quotient[lane], expectedQuotient)) << std::hexfloat << x << " / " << y << ": " << quotient[lane];
     }
   }
