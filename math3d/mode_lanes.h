@@ -13,8 +13,18 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/rounding_mode.h"
+
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int32_t __attribute__((vector_size(16)));
+
+// Whether the show's arithmetic takes the lanes: on a target without rounding modes,
+// while the thread is in the show's mode. Constant false elsewhere, so the lane paths
+// compile away.
+inline bool LanesByHand() {
+  if constexpr (kTargetHasRoundingModes) return false;
+  return roundingDownByHand;
+}
 
 // x in every lane (a vector sum with 0 would turn -0 into +0).
 inline Lanes LanesAll(float x) { return Lanes{x, x, x, x}; }

@@ -35,10 +35,6 @@ struct ModeVector {
 // once (math3d/mode_lanes.h), for the same bits.
 inline Lanes LanesOf(const VECTOR& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
 inline VECTOR VectorOf(Lanes lanes) { return {lanes[0], lanes[1], lanes[2]}; }
-inline bool LanesByHand() {
-  if constexpr (kTargetHasRoundingModes) return false;
-  return roundingDownByHand;
-}
 
 inline VECTOR operator+(const VECTOR& left, const VECTOR& b) {
   if (LanesByHand()) return VectorOf(LanesSum(LanesOf(left), LanesOf(b)));

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math3d/mode_lanes.h"
 #include "math3d/mode_real.h"
-#include "math3d/vector.h"
 #include "render/round_down.h"
 #include "render/scan.h"
 

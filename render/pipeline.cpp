@@ -5,6 +5,7 @@
 
 #include "bitmap/unseen_frame.h"
 #include "math3d/matrix.h"
+#include "math3d/mode_lanes.h"
 #include "math3d/mode_real.h"
 #include "math3d/track.h"
 #include "render/clip.h"
