@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "base/rounding_mode.h"
 #include "math3d/matrix.h"
@@ -28,6 +31,24 @@ void InBothRoundingModes(Check check) {
   }
   std::fesetround(saved);
 }
+
+// Floats at the edges of the range, for the round-down-by-hand checks: zeros of
+// either sign, denormals, the largest float and what overflows it, infinities, NaN,
+// and terms whose exponents lie just inside and just beyond the 29 bits that keep a
+// double sum exact.
+inline std::vector<float> FloatEdgeValues() {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
+  return {0.0f,       -0.0f,      kDenormal,     -kDenormal,    0x1p-126f, -0x1p-126f, 0x1p-75f, -0x1p-75f,
+          kMax,       -kMax,      0x1p127f,      0x1.fffffcp127f, kInfinity, -kInfinity,
+          std::numeric_limits<float>::quiet_NaN(), 1.0f, -1.0f, 0x1.000002p0f, 0x1.fffffep-1f, 0x1p-28f,
+          -0x1p-28f,  0x1p-29f,   -0x1p-29f,     0x1.8p-30f,    -0x1.8p-30f, 0x1p-60f, -0x1p-60f, 255.5f,
+          -159.5f,    0x1p24f,    0x1p64f,       -0x1p64f};
+}
+
+// The same float to the bit; a NaN's sign is never read, so any NaN will do.
+inline bool SameFloat(float x, float y) { return x != x ? y != y : x == y && std::signbit(x) == std::signbit(y); }
 
 inline void ExpectNear(const VECTOR& actual, const VECTOR& expected, float tolerance) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);

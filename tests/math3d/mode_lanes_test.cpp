@@ -13,11 +13,9 @@
 #include "math3d/matrix.h"
 #include "math3d/mode_lanes.h"
 #include "math3d/vector.h"
+#include "math_checks.h"
 
 namespace {
-
-// A NaN's sign is never read, so any NaN will do.
-bool Same(float x, float y) { return x != x ? y != y : x == y && std::signbit(x) == std::signbit(y); }
 
 template <typename Operation>
 auto RoundingDown(Operation operation) {
@@ -34,22 +32,11 @@ VECTOR Fresh(const VECTOR& v) {
   return VECTOR(x, y, z);
 }
 
-std::vector<float> EdgeValues() {
-  constexpr float kMax = std::numeric_limits<float>::max();
-  constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
-  return {0.0f,       -0.0f,      kDenormal,     -kDenormal,    0x1p-126f, -0x1p-126f, 0x1p-75f, -0x1p-75f,
-          kMax,       -kMax,      0x1p127f,      0x1.fffffcp127f, kInfinity, -kInfinity,
-          std::numeric_limits<float>::quiet_NaN(), 1.0f, -1.0f, 0x1.000002p0f, 0x1.fffffep-1f, 0x1p-28f,
-          -0x1p-28f,  0x1p-29f,   -0x1p-29f,     0x1.8p-30f,    -0x1.8p-30f, 0x1p-60f, -0x1p-60f, 255.5f,
-          -159.5f,    0x1p24f,    0x1p64f,       -0x1p64f};
-}
-
 // Every pair of edge values, and 100,000 random pairs over 80 binary orders of
 // magnitude with cancellations, in all four lanes at once.
 TEST(ModeLanes, SumsDifferencesAndProductsMatchTheHardware) {
   std::vector<std::pair<float, float>> pairs;
-  const std::vector<float> edges = EdgeValues();
+  const std::vector<float> edges = FloatEdgeValues();
   for (const float a : edges) {
     for (const float b : edges) pairs.emplace_back(a, b);
   }
@@ -75,11 +62,11 @@ TEST(ModeLanes, SumsDifferencesAndProductsMatchTheHardware) {
       const float expectedDifference = RoundingDown([&] { return float(x - y); });
       const float expectedProduct = RoundingDown([&] { return float(x * y); });
       const float expectedQuotient = RoundingDown([&] { return float(x / y); });
-      ASSERT_TRUE(Same(sum[lane], expectedSum)) << std::hexfloat << x << " + " << y << ": " << sum[lane];
-      ASSERT_TRUE(Same(difference[lane], expectedDifference)) << std::hexfloat << x << " - " << y;
-      ASSERT_TRUE(Same(product[lane], expectedProduct)) << std::hexfloat << x << " * " << y << ": " << product[lane];
-      ASSERT_TRUE(Same(productOfTwo[lane], lane < 2 ? expectedProduct : 0.0f)) << std::hexfloat << x << " * " << y;
-      ASSERT_TRUE(Same(quotient[lane], expectedQuotient)) << std::hexfloat << x << " / " << y << ": " << quotient[lane];
+      ASSERT_TRUE(SameFloat(sum[lane], expectedSum)) << std::hexfloat << x << " + " << y << ": " << sum[lane];
+      ASSERT_TRUE(SameFloat(difference[lane], expectedDifference)) << std::hexfloat << x << " - " << y;
+      ASSERT_TRUE(SameFloat(product[lane], expectedProduct)) << std::hexfloat << x << " * " << y << ": " << product[lane];
+      ASSERT_TRUE(SameFloat(productOfTwo[lane], lane < 2 ? expectedProduct : 0.0f)) << std::hexfloat << x << " * " << y;
+      ASSERT_TRUE(SameFloat(quotient[lane], expectedQuotient)) << std::hexfloat << x << " / " << y << ": " << quotient[lane];
     }
   }
 }
@@ -95,7 +82,7 @@ TEST(ModeLanes, VectorOperatorsAndTransformMatchTheHardware) {
     if (i % 11 == 0) return 0.0f;
     return float(std::ldexp(mantissa(random), exponent(random)));
   };
-  const auto same = [](const VECTOR& p, const VECTOR& q) { return Same(p.x, q.x) && Same(p.y, q.y) && Same(p.z, q.z); };
+  const auto same = [](const VECTOR& p, const VECTOR& q) { return SameFloat(p.x, q.x) && SameFloat(p.y, q.y) && SameFloat(p.z, q.z); };
   for (int i = 0; i < 20000; ++i) {
     const VECTOR a(number(i), number(i + 1), number(i + 2)), b(number(i + 3), number(i + 4), number(i + 5));
     const float s = number(i + 6);
@@ -121,7 +108,7 @@ TEST(ModeLanes, VectorOperatorsAndTransformMatchTheHardware) {
     ASSERT_TRUE(same(VectorOf(LanesDifference(LanesOf(a), LanesOf(b))), difference));
     ASSERT_TRUE(same(VectorOf(LanesProduct(LanesOf(a), LanesAll(s))), scaled)) << std::hexfloat << s;
     ASSERT_TRUE(same(LanesCross(a, b), cross));
-    ASSERT_TRUE(Same(LanesDot(a, b), dot));
+    ASSERT_TRUE(SameFloat(LanesDot(a, b), dot));
     ASSERT_TRUE(same(LanesTransform(a, m.m), transformed));
     roundingDownByHand = false;
   }

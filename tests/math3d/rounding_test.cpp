@@ -7,6 +7,7 @@
 
 #include "math3d/mode_real.h"
 #include "math3d/rounding.h"
+#include "math_checks.h"
 
 namespace {
 
@@ -111,15 +112,7 @@ TEST(Rounding, ByHandEqualsTheHardwareRoundingDown) {
 // double sum exact.
 TEST(Rounding, ByHandSumsMatchTheHardwareAtTheEdges) {
   using Float = ModeReal<float, true>;
-  constexpr float kMax = std::numeric_limits<float>::max();
-  constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
-  const float values[] = {0.0f,      -0.0f,      kDenormal,  -kDenormal, 0x1p-126f,  -0x1p-126f, kMax,
-                          -kMax,     0x1p127f,   kInfinity,  -kInfinity, std::numeric_limits<float>::quiet_NaN(),
-                          1.0f,      -1.0f,      0x1.000002p0f, 0x1.fffffep-1f, 0x1p-28f, -0x1p-28f, 0x1p-29f,
-                          -0x1p-29f, 0x1.8p-30f, -0x1.8p-30f, 0x1p-60f,  -0x1p-60f,  255.5f,     -159.5f,  0x1p24f};
-  // A NaN's sign is never read, so any NaN will do.
-  const auto same = [](float x, float y) { return x != x ? y != y : x == y && std::signbit(x) == std::signbit(y); };
+  const std::vector<float> values = FloatEdgeValues();
   roundingDownByHand = true;
   for (const float left : values) {
     for (const float right : values) {
@@ -130,8 +123,8 @@ TEST(Rounding, ByHandSumsMatchTheHardwareAtTheEdges) {
       std::fesetround(FE_TONEAREST);
       const float bySum = (Float(left) + right).value();
       const float byDifference = (Float(left) - right).value();
-      EXPECT_TRUE(same(bySum, sum)) << std::hexfloat << left << " + " << right << ": " << bySum << ", hardware " << sum;
-      EXPECT_TRUE(same(byDifference, difference))
+      EXPECT_TRUE(SameFloat(bySum, sum)) << std::hexfloat << left << " + " << right << ": " << bySum << ", hardware " << sum;
+      EXPECT_TRUE(SameFloat(byDifference, difference))
           << std::hexfloat << left << " - " << right << ": " << byDifference << ", hardware " << difference;
     }
   }
